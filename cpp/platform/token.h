@@ -1,0 +1,129 @@
+// The token model: spans, tokens and token streams, shaped like the
+// compiler's procedural-macro interface.
+//
+// A `TokenStream` keeps all of its tokens in one flat vector. A delimited
+// group is an `Open` token, the group's inner tokens and a `Close` token; the
+// `Open` token records how many tokens lie strictly between the two, so a
+// group is skipped in constant time and any run of whole token trees can be
+// copied into another stream unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// Where a token points in the user's source. A span is a small value: the
+// macro call site, the mixed site, or a range of input tokens numbered by the
+// bridge (`lo` to `hi`, equal for one token). Joining two input spans gives
+// the range from the first to the second; the bridge asks the compiler to
+// join them and falls back to the first span where it cannot.
+struct Span {
+  enum class Kind : uint8_t { CallSite, MixedSite, Input };
+
+  Kind kind = Kind::CallSite;
+  uint32_t lo = 0;
+  uint32_t hi = 0;
+
+  static constexpr Span call_site() { return Span{}; }
+  static constexpr Span mixed_site() { return Span{Kind::MixedSite, 0, 0}; }
+  static constexpr Span input(uint32_t index) {
+    return Span{Kind::Input, index, index};
+  }
+
+  // The range from the start of this span to the end of `other`; the first
+  // span alone when either is not an input span.
+  Span join(Span other) const;
+  // The first and the last token of the range.
+  Span start() const { return kind == Kind::Input ? input(lo) : *this; }
+  Span end() const { return kind == Kind::Input ? input(hi) : *this; }
+
+  bool operator==(const Span&) const = default;
+};
+static_assert(sizeof(Span) == 12);
+
+enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
+enum class Spacing : uint8_t { Alone, Joint };
+
+enum class TokenKind : uint8_t { Ident, Punct, Literal, Open, Close };
+
+// One entry of a token stream.
+//  - Ident: `text` without any `r#`; `raw` tells whether it was written raw.
+//  - Punct: `ch` and `spacing` (joint when the next character is glued to it).
+//  - Literal: `text` is the literal's source text (`1u8`, `"a\n"`, `r#"x"#`).
+//  - Open/Close: `delimiter`; `Open::inner_len` counts the tokens between.
+struct Token {
+  TokenKind kind = TokenKind::Punct;
+  char ch = 0;
+  Spacing spacing = Spacing::Alone;
+  Delimiter delimiter = Delimiter::None;
+  bool raw = false;
+  uint32_t inner_len = 0;
+  Span span;
+  std::string text;
+
+  bool is_ident() const { return kind == TokenKind::Ident; }
+  bool is_ident(std::string_view word) const {
+    return kind == TokenKind::Ident && !raw && text == word;
+  }
+  bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }
+  bool is_literal() const { return kind == TokenKind::Literal; }
+  bool is_open() const { return kind == TokenKind::Open; }
+  bool is_open(Delimiter d) const { return is_open() && delimiter == d; }
+  bool is_close() const { return kind == TokenKind::Close; }
+};
+
+class TokenStream {
+ public:
+  TokenStream() = default;
+
+  // Builders. Each appends one token tree.
+  void push_ident(std::string_view text, Span span, bool raw = false);
+  void push_punct(char ch, Spacing spacing, Span span);
+  void push_literal(std::string_view text, Span span);
+  void push_group(Delimiter delimiter, const TokenStream& inner, Span span);
+  void push_group(Delimiter delimiter, TokenStream&& inner, Span span);
+  // Appends a punctuation sequence such as "::" or "->": every character
+  // but the last is joint.
+  void push_puncts(std::string_view chars, Span span);
+  // Appends the token trees `[begin, end)` of `other`.
+  void append(const TokenStream& other, size_t begin, size_t end);
+  void append(const TokenStream& other);
+  void append(TokenStream&& other);
+  // Appends a raw token; the caller keeps groups balanced.
+  void push_token(Token token) { tokens_.push_back(std::move(token)); }
+
+  bool empty() const { return tokens_.empty(); }
+  size_t size() const { return tokens_.size(); }
+  const Token& operator[](size_t i) const { return tokens_[i]; }
+  Token& operator[](size_t i) { return tokens_[i]; }
+  const std::vector<Token>& tokens() const { return tokens_; }
+
+  // Index just past the token tree that starts at `i`.
+  size_t tree_end(size_t i) const {
+    return tokens_[i].is_open() ? i + tokens_[i].inner_len + 2 : i + 1;
+  }
+  // The inner tokens of the group that opens at `i`, as a new stream.
+  TokenStream group_inner(size_t i) const;
+  // The tokens `[begin, end)` as a new stream; the range holds whole trees.
+  TokenStream slice(size_t begin, size_t end) const;
+  // The number of top-level token trees.
+  size_t tree_count() const;
+
+  // Gives every token, nested ones included, the span `span`.
+  void set_span(Span span);
+
+ private:
+  std::vector<Token> tokens_;
+};
+
+// Renders tokens as source text: one space between tokens, none after a
+// joint punctuation mark or inside an empty group. The result depends only on
+// the tokens' kinds, texts, delimiters and spacing (never on spans), so it is
+// deterministic; it is the text that generated names are hashed over.
+std::string to_string(const TokenStream& tokens);
+
+}  // namespace qv

@@ -1,0 +1,491 @@
+#include "repr/repr.h"
+
+#include <array>
+#include <bit>
+#include <limits>
+#include <string>
+
+#include "util/ident.h"
+
+namespace qv::repr {
+
+namespace {
+
+constexpr std::string_view kUnrecognized = "unrecognized representation hint";
+constexpr std::string_view kConflict =
+    "this conflicts with another representation hint";
+constexpr std::string_view kUnsupported =
+    "unsupported representation hint for the decorated type";
+constexpr std::string_view kAlignGt1 =
+    "cannot derive `Unaligned` on type with alignment greater than 1";
+
+// Indexed by `PrimitiveRepr`.
+constexpr std::array<std::string_view, 12> kPrimitiveWords = {
+    "u8", "u16", "u32", "u64", "u128", "usize",
+    "i8", "i16", "i32", "i64", "i128", "isize",
+};
+constexpr std::array<std::string_view, 12> kPrimitiveTypeNames = {
+    "repr(u8)",   "repr(u16)",   "repr(u32)",  "repr(u64)",
+    "repr(u128)", "repr(usize)", "repr(i8)",   "repr(i16)",
+    "repr(i32)",  "repr(i64)",   "repr(i128)", "repr(isize)",
+};
+
+// The hints written as a bare word.
+struct WordHint {
+  std::string_view word;
+  RawRepr::Kind kind;
+};
+constexpr std::array<WordHint, 16> kWordHints = {{
+    {"transparent", RawRepr::Kind::Transparent},
+    {"C", RawRepr::Kind::C},
+    {"Rust", RawRepr::Kind::Rust},
+    {"u8", RawRepr::Kind::U8},
+    {"u16", RawRepr::Kind::U16},
+    {"u32", RawRepr::Kind::U32},
+    {"u64", RawRepr::Kind::U64},
+    {"u128", RawRepr::Kind::U128},
+    {"usize", RawRepr::Kind::Usize},
+    {"i8", RawRepr::Kind::I8},
+    {"i16", RawRepr::Kind::I16},
+    {"i32", RawRepr::Kind::I32},
+    {"i64", RawRepr::Kind::I64},
+    {"i128", RawRepr::Kind::I128},
+    {"isize", RawRepr::Kind::Isize},
+    {"packed", RawRepr::Kind::PackedDefault},
+}};
+
+// `RawRepr::primitive` relies on the integer kinds mirroring `PrimitiveRepr`.
+static_assert(static_cast<int>(RawRepr::Kind::Isize) -
+                  static_cast<int>(RawRepr::Kind::U8) ==
+              static_cast<int>(PrimitiveRepr::Isize));
+
+size_t index_of(PrimitiveRepr prim) { return static_cast<size_t>(prim); }
+
+// From the first to the last of `tokens`; the call site when there are none.
+Span span_of(const TokenStream& tokens) {
+  if (tokens.empty()) return Span::call_site();
+  return tokens[0].span.join(tokens[tokens.size() - 1].span);
+}
+
+// Two hints of one category that conflict: the range from the earlier to the
+// later, or the later alone where the two cannot be joined.
+Span conflict_span(Span earlier, Span later) {
+  if (earlier.kind != Span::Kind::Input || later.kind != Span::Kind::Input) {
+    return later;
+  }
+  return earlier.join(later);
+}
+
+// The identifier of a path that is exactly one identifier, without `r#`.
+std::optional<std::string> single_ident(const PathNode& path) {
+  if (path.leading_colon || path.segments.size() != 1) return std::nullopt;
+  const PathSegment& segment = path.segments[0];
+  if (!segment.arguments.empty() || !segment.ident.is_ident()) {
+    return std::nullopt;
+  }
+  return to_ident_str(segment.ident);
+}
+
+// N of `packed(N)` and `align(N)`: exactly one integer literal whose value is
+// a power of two that fits in 32 bits.
+std::optional<NonZeroU32> read_power_of_two(const TokenStream& args) {
+  if (args.size() != 1 || !args[0].is_literal()) return std::nullopt;
+  std::optional<IntLiteral> lit = parse_int_literal(args[0]);
+  if (!lit) return std::nullopt;
+  std::optional<uint64_t> value = lit->value_u64();
+  if (!value || *value > std::numeric_limits<uint32_t>::max() ||
+      !std::has_single_bit(*value)) {
+    return std::nullopt;
+  }
+  return NonZeroU32::make(static_cast<uint32_t>(*value));
+}
+
+std::optional<RawRepr::Kind> word_hint(std::string_view word) {
+  for (const WordHint& hint : kWordHints) {
+    if (hint.word == word) return hint.kind;
+  }
+  return std::nullopt;
+}
+
+// `#[repr(#word)]`, or `#[repr(#word(#n))]`, every token at `span`.
+void push_repr_attribute(TokenStream& out, Span span, std::string_view word,
+                         std::optional<NonZeroU32> n = std::nullopt) {
+  TokenStream hint;
+  hint.push_ident(word, span);
+  if (n) {
+    TokenStream value;
+    value.push_literal(std::to_string(n->get()), span);
+    hint.push_group(Delimiter::Parenthesis, std::move(value), span);
+  }
+  TokenStream content;
+  content.push_ident("repr", span);
+  content.push_group(Delimiter::Parenthesis, std::move(hint), span);
+  out.push_punct('#', Spacing::Alone, span);
+  out.push_group(Delimiter::Bracket, std::move(content), span);
+}
+
+}  // namespace
+
+std::string_view primitive_word(PrimitiveRepr prim) {
+  return kPrimitiveWords[index_of(prim)];
+}
+
+// ---- Errors -----------------------------------------------------------------
+
+std::string_view FromAttrsError::message() const {
+  if (std::holds_alternative<UnrecognizedReprError>(error_)) {
+    return kUnrecognized;
+  }
+  const auto& fold = std::get<FromRawReprsError<UnsupportedReprError>>(error_);
+  return fold.is_conflict() ? kConflict : kUnsupported;
+}
+
+ExpansionError to_expansion_error(const Spanned<FromAttrsError>& error) {
+  return ExpansionError(error.span.start(), error.span.end(),
+                        std::string(error.value.message()));
+}
+
+// ---- Hints as written -------------------------------------------------------
+
+std::optional<PrimitiveRepr> RawRepr::primitive() const {
+  if (kind < Kind::U8 || kind > Kind::Isize) return std::nullopt;
+  return static_cast<PrimitiveRepr>(static_cast<int>(kind) -
+                                    static_cast<int>(Kind::U8));
+}
+
+std::expected<std::vector<Spanned<RawRepr>>, Spanned<UnrecognizedReprError>>
+RawRepr::from_attrs(const std::vector<AttributeNode>& attrs) {
+  std::vector<Spanned<RawRepr>> hints;
+  for (const AttributeNode& attr : attrs) {
+    const MetaItem& meta = attr.meta;
+    if (path_is_ident(meta.path, "doc")) continue;
+    if (meta.form != MetaItem::Form::List) continue;
+    if (!path_is_ident(meta.path, "repr")) continue;
+    Result<std::vector<MetaItem>> items = parse_meta_list(meta.list);
+    if (!items) {
+      return std::unexpected(
+          Spanned(UnrecognizedReprError{}, span_of(meta.list)));
+    }
+    for (const MetaItem& item : *items) {
+      Span span = span_of(item.tokens);
+      std::expected<RawRepr, UnrecognizedReprError> hint = from_meta(item);
+      if (!hint) return std::unexpected(Spanned(hint.error(), span));
+      hints.emplace_back(*hint, span);
+    }
+  }
+  return hints;
+}
+
+std::expected<RawRepr, UnrecognizedReprError> RawRepr::from_meta(
+    const MetaItem& meta) {
+  const std::unexpected<UnrecognizedReprError> unrecognized(
+      UnrecognizedReprError{});
+  if (meta.form == MetaItem::Form::NameValue) return unrecognized;
+  std::optional<std::string> word = single_ident(meta.path);
+  if (!word) return unrecognized;
+  if (meta.form == MetaItem::Form::Path) {
+    std::optional<Kind> kind = word_hint(*word);
+    if (!kind) return unrecognized;
+    return RawRepr{*kind, std::nullopt};
+  }
+  Kind kind;
+  if (*word == "packed") {
+    kind = Kind::PackedExplicit;
+  } else if (*word == "align") {
+    kind = Kind::Align;
+  } else {
+    return unrecognized;
+  }
+  std::optional<NonZeroU32> n = read_power_of_two(meta.list);
+  if (!n) return unrecognized;
+  return RawRepr{kind, n};
+}
+
+// ---- Categories -------------------------------------------------------------
+
+template <class Prim>
+std::expected<CompoundRepr<Prim>, FromRawReprError<UnsupportedReprError>>
+CompoundRepr<Prim>::try_from(const RawRepr& raw) {
+  using Error = FromRawReprError<UnsupportedReprError>;
+  if (raw.kind == RawRepr::Kind::C) return c();
+  if (raw.kind == RawRepr::Kind::Rust) return rust();
+  std::optional<PrimitiveRepr> prim = raw.primitive();
+  if (!prim) return std::unexpected(Error::none());
+  std::expected<Prim, UnsupportedReprError> value =
+      With<Prim, PrimitiveRepr>::try_with_or([&] { return *prim; },
+                                             UnsupportedReprError{});
+  if (!value) return std::unexpected(Error::err(value.error()));
+  return primitive_of(std::move(*value));
+}
+
+template <class Pack>
+std::expected<AlignRepr<Pack>, FromRawReprError<UnsupportedReprError>>
+AlignRepr<Pack>::try_from(const RawRepr& raw) {
+  using Error = FromRawReprError<UnsupportedReprError>;
+  std::optional<NonZeroU32> n;
+  switch (raw.kind) {
+    case RawRepr::Kind::Align:
+      return align(*raw.n);
+    case RawRepr::Kind::PackedExplicit:
+      n = raw.n;
+      break;
+    case RawRepr::Kind::PackedDefault:
+      n = NonZeroU32::make(1);
+      break;
+    default:
+      return std::unexpected(Error::none());
+  }
+  std::expected<Pack, UnsupportedReprError> value =
+      With<Pack, NonZeroU32>::try_with_or([&] { return *n; },
+                                          UnsupportedReprError{});
+  if (!value) return std::unexpected(Error::err(value.error()));
+  return packed(std::move(*value));
+}
+
+template <class Category>
+std::expected<Spanned<Category>,
+              FromRawReprError<Spanned<UnsupportedReprError>>>
+spanned_try_from(const Spanned<RawRepr>& raw) {
+  using Error = FromRawReprError<Spanned<UnsupportedReprError>>;
+  auto converted = Category::try_from(raw.value);
+  if (converted) return Spanned(std::move(*converted), raw.span);
+  const auto& error = converted.error().error();
+  if (!error) return std::unexpected(Error::none());
+  return std::unexpected(Error::err(Spanned(*error, raw.span)));
+}
+
+template <class Category>
+std::expected<std::optional<Spanned<Category>>,
+              Spanned<FromRawReprsError<UnsupportedReprError>>>
+try_from_raw_reprs(const std::vector<Spanned<RawRepr>>& raws) {
+  using Error = FromRawReprsError<UnsupportedReprError>;
+  std::optional<Spanned<Category>> found;
+  for (const Spanned<RawRepr>& raw : raws) {
+    auto converted = spanned_try_from<Category>(raw);
+    if (!converted) {
+      const auto& rejection = converted.error().error();
+      if (!rejection) continue;
+      return std::unexpected(
+          Spanned(Error::rejected(rejection->value), rejection->span));
+    }
+    if (found) {
+      return std::unexpected(
+          Spanned(Error::conflict(), conflict_span(found->span, raw.span)));
+    }
+    found = std::move(*converted);
+  }
+  return found;
+}
+
+// ---- The representation -----------------------------------------------------
+
+template <class Prim, class Packed>
+Result<Repr<Prim, Packed>> Repr<Prim, Packed>::from_attrs(
+    const std::vector<AttributeNode>& attrs) {
+  auto repr = from_attrs_inner(attrs);
+  if (!repr) return fail(to_expansion_error(repr.error()));
+  return std::move(*repr);
+}
+
+template <class Prim, class Packed>
+std::expected<Repr<Prim, Packed>, Spanned<FromAttrsError>>
+Repr<Prim, Packed>::from_attrs_inner(const std::vector<AttributeNode>& attrs) {
+  using FoldError = FromRawReprsError<UnsupportedReprError>;
+  std::vector<Spanned<RawRepr>> raws = QV_TRY(RawRepr::from_attrs(attrs));
+
+  std::optional<Span> transparent;
+  for (const Spanned<RawRepr>& raw : raws) {
+    if (raw.value.kind != RawRepr::Kind::Transparent) continue;
+    // A second `transparent` is reported alone, not joined to the first.
+    if (transparent) {
+      return std::unexpected(Spanned(FoldError::conflict(), raw.span));
+    }
+    transparent = raw.span;
+  }
+
+  auto compound = QV_TRY(try_from_raw_reprs<CompoundRepr<Prim>>(raws));
+  auto align = QV_TRY(try_from_raw_reprs<AlignRepr<Packed>>(raws));
+
+  if (transparent) {
+    if (compound || align) {
+      return std::unexpected(Spanned(FoldError::conflict(), *transparent));
+    }
+    return Repr(Transparent{*transparent});
+  }
+  Spanned<CompoundRepr<Prim>> implied_rust(CompoundRepr<Prim>::rust(),
+                                           Span::call_site());
+  return Repr(Compound{std::move(compound).value_or(std::move(implied_rust)),
+                       std::move(align)});
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_c() const {
+  const Compound* parts = compound();
+  return parts && parts->repr.value.kind() == CompoundRepr<Prim>::Kind::C;
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_primitive() const requires kEnabled<Prim> {
+  return get_primitive() != nullptr;
+}
+
+template <class Prim, class Packed>
+const PrimitiveRepr* Repr<Prim, Packed>::get_primitive()
+    const requires kEnabled<Prim> {
+  const Compound* parts = compound();
+  return parts ? parts->repr.value.primitive() : nullptr;
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_u8() const requires kEnabled<Prim> {
+  const PrimitiveRepr* prim = get_primitive();
+  return prim && *prim == PrimitiveRepr::U8;
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_i8() const requires kEnabled<Prim> {
+  const PrimitiveRepr* prim = get_primitive();
+  return prim && *prim == PrimitiveRepr::I8;
+}
+
+template <class Prim, class Packed>
+const NonZeroU32* Repr<Prim, Packed>::get_packed()
+    const requires kEnabled<Packed> {
+  const Compound* parts = compound();
+  if (!parts || !parts->align) return nullptr;
+  return parts->align->value.packed_value();
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_packed_1() const requires kEnabled<Packed> {
+  const NonZeroU32* packed = get_packed();
+  return packed && packed->get() == 1;
+}
+
+template <class Prim, class Packed>
+std::optional<Spanned<NonZeroU32>> Repr<Prim, Packed>::get_align() const {
+  const Compound* parts = compound();
+  if (!parts || !parts->align) return std::nullopt;
+  std::optional<NonZeroU32> n = parts->align->value.align_value();
+  if (!n) return std::nullopt;
+  return Spanned(*n, parts->align->span);
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_align_gt_1() const {
+  std::optional<Spanned<NonZeroU32>> align = get_align();
+  return align && align->value.get() > 1;
+}
+
+template <class Prim, class Packed>
+Result<void> Repr<Prim, Packed>::unaligned_validate_no_align_gt_1() const {
+  std::optional<Spanned<NonZeroU32>> align = get_align();
+  if (align && align->value.get() > 1) {
+    return fail(align->span, std::string(kAlignGt1));
+  }
+  return {};
+}
+
+template <class Prim, class Packed>
+std::string_view Repr<Prim, Packed>::repr_type_name() const {
+  const Compound* parts = compound();
+  if (!parts) return "repr(transparent)";
+  const CompoundRepr<Prim>& repr = parts->repr.value;
+  switch (repr.kind()) {
+    case CompoundRepr<Prim>::Kind::C:
+      return "repr(C)";
+    case CompoundRepr<Prim>::Kind::Rust:
+      return "repr(Rust)";
+    case CompoundRepr<Prim>::Kind::Primitive:
+      break;
+  }
+  return With<Prim, PrimitiveRepr>::with(
+      *repr.primitive(), [](PrimitiveRepr prim) -> std::string_view {
+        return kPrimitiveTypeNames[index_of(prim)];
+      });
+}
+
+template <class Prim, class Packed>
+void Repr<Prim, Packed>::render_tokens(TokenStream& out) const
+    requires(!kEnabled<Prim> && kEnabled<Packed>) {
+  if (const Transparent* parts = transparent()) {
+    push_repr_attribute(out, parts->span, "transparent");
+    return;
+  }
+  const Compound& parts = *compound();
+  repr::render_tokens(parts.repr, out);
+  if (parts.align) repr::render_tokens(*parts.align, out);
+}
+
+// ---- Re-emission ------------------------------------------------------------
+
+void render_tokens(const Spanned<PrimitiveRepr>& prim, TokenStream& out) {
+  push_repr_attribute(out, prim.span, primitive_word(prim.value));
+}
+
+template <class Prim>
+void render_tokens(const Spanned<CompoundRepr<Prim>>& compound,
+                   TokenStream& out) {
+  const CompoundRepr<Prim>& repr = compound.value;
+  switch (repr.kind()) {
+    case CompoundRepr<Prim>::Kind::C:
+      push_repr_attribute(out, compound.span, "C");
+      return;
+    case CompoundRepr<Prim>::Kind::Rust:
+      push_repr_attribute(out, compound.span, "Rust");
+      return;
+    case CompoundRepr<Prim>::Kind::Primitive:
+      With<Prim, PrimitiveRepr>::with(
+          *repr.primitive(), [&](PrimitiveRepr prim) {
+            render_tokens(Spanned(prim, compound.span), out);
+          });
+      return;
+  }
+}
+
+template <class Pack>
+requires kEnabled<Pack>
+void render_tokens(const Spanned<AlignRepr<Pack>>& align, TokenStream& out) {
+  const AlignRepr<Pack>& repr = align.value;
+  switch (repr.kind()) {
+    case AlignRepr<Pack>::Kind::Packed:
+      With<Pack, NonZeroU32>::with(*repr.packed_value(), [&](NonZeroU32 n) {
+        push_repr_attribute(out, align.span, "packed", n);
+      });
+      return;
+    case AlignRepr<Pack>::Kind::Align:
+      push_repr_attribute(out, align.span, "align", *repr.align_value());
+      return;
+  }
+}
+
+// The instances the system uses; one body above serves each of them.
+template class CompoundRepr<PrimitiveRepr>;
+template class CompoundRepr<Disabled>;
+template class AlignRepr<NonZeroU32>;
+template class AlignRepr<Disabled>;
+template class Repr<Disabled, NonZeroU32>;
+template class Repr<PrimitiveRepr, Disabled>;
+template class Repr<PrimitiveRepr, NonZeroU32>;
+
+#define QV_REPR_CATEGORY(Category)                                         \
+  template std::expected<Spanned<Category>,                                \
+                         FromRawReprError<Spanned<UnsupportedReprError>>>  \
+  spanned_try_from<Category>(const Spanned<RawRepr>&);                     \
+  template std::expected<std::optional<Spanned<Category>>,                 \
+                         Spanned<FromRawReprsError<UnsupportedReprError>>> \
+  try_from_raw_reprs<Category>(const std::vector<Spanned<RawRepr>>&);
+QV_REPR_CATEGORY(CompoundRepr<PrimitiveRepr>)
+QV_REPR_CATEGORY(CompoundRepr<Disabled>)
+QV_REPR_CATEGORY(AlignRepr<NonZeroU32>)
+QV_REPR_CATEGORY(AlignRepr<Disabled>)
+#undef QV_REPR_CATEGORY
+
+template void render_tokens(const Spanned<CompoundRepr<PrimitiveRepr>>&,
+                            TokenStream&);
+template void render_tokens(const Spanned<CompoundRepr<Disabled>>&,
+                            TokenStream&);
+template void render_tokens(const Spanned<AlignRepr<NonZeroU32>>&,
+                            TokenStream&);
+
+}  // namespace qv::repr

@@ -1,0 +1,162 @@
+#include "util/trait.h"
+
+#include <stdexcept>
+
+#include "platform/quote.h"
+#include "util/ctx.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kTraitNames[] = {
+    "KnownLayout", "HasTag",    "HasField",  "ProjectField", "Immutable",
+    "Project",     "TryFromBytes", "FromZeros", "FromBytes",  "IntoBytes",
+    "Unaligned",   "Sized",     "ByteHash",  "ByteEq",       "SplitAt",
+};
+
+// Re-parses tokens that are built to be a path; failing is a bug.
+PathNode reparse_path(const TokenStream& tokens) {
+  Result<PathNode> path = parse_path(tokens);
+  if (!path) throw std::logic_error("generated path does not parse");
+  return std::move(*path);
+}
+
+TokenStream client_tokens(Client client) {
+  TokenStream out;
+  render_tokens(client, out);
+  return out;
+}
+
+}  // namespace
+
+PathNode client_crate_path(Client client, const Ctx& ctx) {
+  return reparse_path(quote("#crate::#client", {{"crate", ctx.crate_root},
+                                                 {"client", client_tokens(client)}}));
+}
+
+void render_tokens(Client client, TokenStream& out) {
+  out.push_ident("project_clients", Span::call_site());
+  out.push_puncts("::", Span::call_site());
+  out.push_ident(client == Client::ProjectDerive ? "ProjectDerive"
+                                                 : "TryFromBytesDerive",
+                 Span::call_site());
+}
+
+Trait Trait::has_tag(Client client) {
+  Trait t(Kind::HasTag);
+  t.client_ = client;
+  return t;
+}
+
+Trait Trait::has_field(Client client, FieldProjection projection) {
+  Trait t(Kind::HasField);
+  t.client_ = client;
+  t.payload_ = Payload{std::move(projection), TypeNode{}};
+  return t;
+}
+
+Trait Trait::project_field(Client client, FieldProjection projection,
+                           TypeNode src_invariants) {
+  Trait t(Kind::ProjectField);
+  t.client_ = client;
+  t.payload_ = Payload{std::move(projection), std::move(src_invariants)};
+  return t;
+}
+
+std::string_view Trait::name() const {
+  return kTraitNames[static_cast<size_t>(kind_)];
+}
+
+PathNode Trait::crate_path(const Ctx& ctx) const {
+  switch (kind_) {
+    case Kind::HasTag:
+      return reparse_path(quote(
+          "#crate::HasTag<#client_path>",
+          {{"crate", ctx.crate_root},
+           {"client_path", client_crate_path(client_, ctx)}}));
+    case Kind::HasField: {
+      const FieldProjection& p = projection();
+      return reparse_path(quote(
+          "#crate::HasField<#client_path, #field_ty, #variant_id, #field_id>",
+          {{"crate", ctx.crate_root},
+           {"client_path", client_crate_path(client_, ctx)},
+           {"field_ty", p.field_ty},
+           {"variant_id", p.variant_id},
+           {"field_id", p.field_id}}));
+    }
+    case Kind::ProjectField: {
+      const FieldProjection& p = projection();
+      return reparse_path(quote(
+          "#crate::ProjectField<#client_path, #field_ty, #src_invariants, "
+          "#variant_id, #field_id>",
+          {{"crate", ctx.crate_root},
+           {"client_path", client_crate_path(client_, ctx)},
+           {"field_ty", p.field_ty},
+           {"src_invariants", src_invariants()},
+           {"variant_id", p.variant_id},
+           {"field_id", p.field_id}}));
+    }
+    default:
+      break;
+  }
+  TokenStream name;
+  render_tokens(name);
+  if (kind_ == Kind::Sized) {
+    return reparse_path(quote("#core::marker::#trait",
+                              {{"core", ctx.core_path()}, {"trait", name}}));
+  }
+  return reparse_path(
+      quote("#crate::#trait", {{"crate", ctx.crate_root}, {"trait", name}}));
+}
+
+void Trait::render_tokens(TokenStream& out) const {
+  out.push_ident(name(), Span::call_site());
+  TokenStream args;
+  switch (kind_) {
+    case Kind::HasTag:
+      args = quote("<#client>", {{"client", client_tokens(client_)}});
+      break;
+    case Kind::HasField: {
+      const FieldProjection& p = projection();
+      args = quote("<#client, #field_ty, #variant_id, #field_id>",
+                   {{"client", client_tokens(client_)},
+                    {"field_ty", p.field_ty},
+                    {"variant_id", p.variant_id},
+                    {"field_id", p.field_id}});
+      break;
+    }
+    case Kind::ProjectField: {
+      const FieldProjection& p = projection();
+      args = quote(
+          "<#client, #field_ty, #src_invariants, #variant_id, #field_id>",
+          {{"client", client_tokens(client_)},
+           {"field_ty", p.field_ty},
+           {"src_invariants", src_invariants()},
+           {"variant_id", p.variant_id},
+           {"field_id", p.field_id}});
+      break;
+    }
+    default:
+      return;
+  }
+  Result<TokenStream> parsed = parse_angle_bracketed_args(args);
+  if (!parsed) throw std::logic_error("generated arguments do not parse");
+  out.append(*parsed);
+}
+
+std::vector<Trait> normalize_bounds(const Trait& derived,
+                                    std::span<const TraitBound> bounds) {
+  std::vector<Trait> out;
+  out.reserve(bounds.size());
+  for (const TraitBound& bound : bounds) {
+    if (std::holds_alternative<SelfTrait>(bound)) {
+      out.push_back(derived);
+    } else {
+      out.push_back(std::get<Trait>(bound));
+    }
+  }
+  return out;
+}
+
+}  // namespace qv

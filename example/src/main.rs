@@ -1,0 +1,169 @@
+//! Derives the supported macros on the types of a small network protocol and
+//! prints what they give.
+//!
+//! `IntoBytes` has no derive yet, so its implementations are written by hand
+//! below, each on a layout without padding; `ByteHash` and `ByteEq` need it.
+
+use core::any::type_name;
+use core::mem::{align_of, size_of};
+use quarvel::{Immutable, IntoBytes, SplitAt, Unalign, Unaligned};
+use quarvel_derive::{ByteEq, ByteHash, Immutable, SplitAt, Unaligned};
+use std::collections::hash_map::DefaultHasher;
+use std::hash::{Hash, Hasher};
+
+/// The fixed part of every packet, as it stands on the wire.
+#[derive(ByteHash, ByteEq, Immutable, Unaligned, Clone, Copy)]
+#[repr(C, packed)]
+struct PacketHeader {
+    version: u8,
+    kind: PacketKind,
+    sequence: u32,
+    length: u16,
+}
+
+/// What a packet carries.
+#[derive(ByteHash, ByteEq, Immutable, Unaligned, Clone, Copy, Debug)]
+#[repr(u8)]
+enum PacketKind {
+    Data = 1,
+    Ack = 2,
+    Reset = 3,
+}
+
+/// A value stored in little-endian byte order.
+#[derive(ByteHash, ByteEq, Immutable, Unaligned, Clone, Copy)]
+#[repr(transparent)]
+struct Le<T>(T);
+
+/// A whole packet: the header followed by its payload.
+#[derive(SplitAt, Immutable)]
+#[repr(C)]
+struct Packet {
+    header: PacketHeader,
+    payload: [u8],
+}
+
+/// A run of 16-bit samples after a count, packed so that it can start at any
+/// byte: its elements are stored unaligned.
+#[derive(SplitAt, Immutable)]
+#[repr(C, packed(2))]
+struct SampleBlock {
+    count: u16,
+    samples: [u16],
+}
+
+// SAFETY: packed to 1, the header has no padding, and every field is
+// `IntoBytes`.
+unsafe impl IntoBytes for PacketHeader {
+    fn only_derive_is_allowed_to_implement_this_trait() {}
+}
+
+// SAFETY: a one-byte fieldless enum has no padding.
+unsafe impl IntoBytes for PacketKind {
+    fn only_derive_is_allowed_to_implement_this_trait() {}
+}
+
+// SAFETY: `Le<T>` has the layout of `T`.
+unsafe impl<T: IntoBytes> IntoBytes for Le<T> {
+    fn only_derive_is_allowed_to_implement_this_trait() {}
+}
+
+fn hash_of<T: Hash>(value: &T) -> u64 {
+    let mut hasher = DefaultHasher::new();
+    value.hash(&mut hasher);
+    hasher.finish()
+}
+
+fn hash_of_bytes(bytes: &[u8]) -> u64 {
+    let mut hasher = DefaultHasher::new();
+    hasher.write(bytes);
+    hasher.finish()
+}
+
+/// Compiles only for types that got both layout traits.
+fn describe_unaligned<T: Immutable + Unaligned>() {
+    println!(
+        "  {}: Immutable + Unaligned (size {}, align {})",
+        short_name::<T>(),
+        size_of::<T>(),
+        align_of::<T>()
+    );
+}
+
+fn describe_split_at<T: ?Sized + Immutable + SplitAt>() {
+    println!(
+        "  {}: Immutable + SplitAt, Elem = {}",
+        short_name::<T>(),
+        short_name::<T::Elem>()
+    );
+}
+
+/// A type name without the module paths in front of each segment.
+fn short_name<T: ?Sized>() -> String {
+    let mut name = String::new();
+    for (i, part) in type_name::<T>().split('<').enumerate() {
+        if i > 0 {
+            name.push('<');
+        }
+        let segments: Vec<&str> = part
+            .split(", ")
+            .map(|p| p.rsplit("::").next().unwrap_or(p))
+            .collect();
+        name.push_str(&segments.join(", "));
+    }
+    name
+}
+
+fn main() {
+    let header = PacketHeader {
+        version: 1,
+        kind: PacketKind::Data,
+        sequence: 0x0a0b_0c0d_u32.to_le(),
+        length: 512_u16.to_le(),
+    };
+    let retransmit = header;
+    let ack = PacketHeader {
+        kind: PacketKind::Ack,
+        ..header
+    };
+
+    println!("Derived traits:");
+    describe_unaligned::<PacketHeader>();
+    describe_unaligned::<PacketKind>();
+    describe_unaligned::<Le<[u8; 4]>>();
+    describe_split_at::<Packet>();
+    describe_split_at::<SampleBlock>();
+    println!(
+        "  SampleBlock's elements are {} rather than {}",
+        short_name::<Unalign<u16>>(),
+        short_name::<u16>()
+    );
+
+    println!();
+    println!("ByteEq and ByteHash compare and hash the bytes:");
+    println!("  header bytes:             {:02x?}", header.as_bytes());
+    println!("  header == retransmit:     {}", header == retransmit);
+    println!("  header == ack:            {}", header == ack);
+    println!("  hash(header):             {:016x}", hash_of(&header));
+    println!(
+        "  hash of the header bytes: {:016x}",
+        hash_of_bytes(header.as_bytes())
+    );
+    println!("  hash(ack):                {:016x}", hash_of(&ack));
+    println!(
+        "  {:?} == {:?}: {}, {:?} == {:?}: {}",
+        PacketKind::Reset,
+        PacketKind::Reset,
+        PacketKind::Reset == PacketKind::Reset,
+        PacketKind::Ack,
+        PacketKind::Data,
+        PacketKind::Ack == PacketKind::Data
+    );
+    let a = Le(0x1234_u16.to_le());
+    let b = Le(0x1234_u16.to_le());
+    println!(
+        "  Le(0x1234) bytes {:02x?}, equal to another Le(0x1234): {}",
+        a.as_bytes(),
+        a == b
+    );
+}

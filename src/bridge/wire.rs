@@ -1,0 +1,286 @@
+//! The byte format in which tokens cross the C ABI; `cpp/abi/wire.h`
+//! describes it and this file mirrors it. Integers are little-endian.
+//!
+//! Each token is a kind byte and its payload: identifier (raw flag, u32
+//! length, text), punctuation (ASCII character, spacing), literal (u32
+//! length, text), group open (delimiter), group close. Input token `i`, opens
+//! and closes counted, stands at span `i` of the span table; in the output
+//! every token is followed by its span: call site, mixed site, or a range
+//! `lo..hi` of the span table.
+
+use proc_macro::{
+    token_stream, Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree,
+};
+
+const IDENT: u8 = 0;
+const PUNCT: u8 = 1;
+const LITERAL: u8 = 2;
+const OPEN: u8 = 3;
+const CLOSE: u8 = 4;
+
+const CALL_SITE: u8 = 0;
+const MIXED_SITE: u8 = 1;
+const INPUT: u8 = 2;
+
+/// An input buffer and the spans its tokens stand at.
+pub(super) struct Encoded {
+    pub bytes: Vec<u8>,
+    pub spans: Vec<Span>,
+}
+
+/// Writes `input` into the input format. Groups are walked with a stack of
+/// token iterators, one per open group, so nesting depth costs no recursion.
+pub(super) fn encode(input: TokenStream) -> Encoded {
+    let mut out = Encoded {
+        bytes: Vec::new(),
+        spans: Vec::new(),
+    };
+    // Each level's iterator, with the span of its closing delimiter (none for
+    // the top level).
+    let mut levels: Vec<(token_stream::IntoIter, Option<Span>)> = vec![(input.into_iter(), None)];
+    while let Some((trees, close_span)) = levels.last_mut() {
+        match trees.next() {
+            Some(TokenTree::Group(group)) => {
+                out.open(&group);
+                levels.push((group.stream().into_iter(), Some(group.span_close())));
+            }
+            Some(tree) => out.leaf(tree),
+            None => {
+                if let Some(span) = *close_span {
+                    out.close(span);
+                }
+                levels.pop();
+            }
+        }
+    }
+    out
+}
+
+impl Encoded {
+    fn open(&mut self, group: &Group) {
+        self.bytes.push(OPEN);
+        self.bytes.push(match group.delimiter() {
+            Delimiter::Parenthesis => 0,
+            Delimiter::Brace => 1,
+            Delimiter::Bracket => 2,
+            Delimiter::None => 3,
+        });
+        self.spans.push(group.span());
+    }
+
+    fn close(&mut self, span: Span) {
+        self.bytes.push(CLOSE);
+        self.spans.push(span);
+    }
+
+    fn leaf(&mut self, tree: TokenTree) {
+        match &tree {
+            TokenTree::Ident(ident) => {
+                let text = ident.to_string();
+                let (raw, name) = match text.strip_prefix("r#") {
+                    Some(name) => (1, name),
+                    None => (0, text.as_str()),
+                };
+                self.bytes.push(IDENT);
+                self.bytes.push(raw);
+                self.text(name);
+            }
+            TokenTree::Punct(punct) => {
+                self.bytes.push(PUNCT);
+                self.bytes.push(punct.as_char() as u8);
+                self.bytes.push(u8::from(punct.spacing() == Spacing::Joint));
+            }
+            TokenTree::Literal(literal) => {
+                self.bytes.push(LITERAL);
+                self.text(&literal.to_string());
+            }
+            TokenTree::Group(_) => unreachable!("groups are opened by `encode`"),
+        }
+        self.spans.push(tree.span());
+    }
+
+    fn text(&mut self, text: &str) {
+        let len = u32::try_from(text.len()).expect("a token's text fits in 4 GiB");
+        self.bytes.extend_from_slice(&len.to_le_bytes());
+        self.bytes.extend_from_slice(text.as_bytes());
+    }
+}
+
+/// Rebuilds an output buffer into tokens, taking input spans from `spans`.
+/// Open groups wait on a stack until their close, so nesting depth costs no
+/// recursion. Errors describe how the buffer is malformed.
+pub(super) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
+    let mut reader = Reader {
+        bytes,
+        pos: 0,
+        spans,
+    };
+    let mut open: Vec<OpenGroup> = Vec::new();
+    let mut top: Vec<TokenTree> = Vec::new();
+    while !reader.at_end() {
+        let tree = match reader.u8()? {
+            IDENT => reader.ident()?,
+            PUNCT => reader.punct()?,
+            LITERAL => reader.literal()?,
+            OPEN => {
+                let delimiter = reader.delimiter()?;
+                let span = reader.span()?;
+                open.push(OpenGroup {
+                    delimiter,
+                    span,
+                    trees: std::mem::take(&mut top),
+                });
+                continue;
+            }
+            CLOSE => {
+                reader.span()?;
+                let group = open.pop().ok_or_else(|| reader.error("unbalanced close"))?;
+                let inner = std::mem::replace(&mut top, group.trees);
+                let mut rebuilt = Group::new(group.delimiter, inner.into_iter().collect());
+                rebuilt.set_span(group.span);
+                rebuilt.into()
+            }
+            kind => return Err(reader.error(&format!("unknown token kind {kind}"))),
+        };
+        top.push(tree);
+    }
+    if !open.is_empty() {
+        return Err(reader.error("unclosed group"));
+    }
+    Ok(top.into_iter().collect())
+}
+
+/// A group whose close is still to come: its delimiter and span, and the
+/// trees of the enclosing level read before it.
+struct OpenGroup {
+    delimiter: Delimiter,
+    span: Span,
+    trees: Vec<TokenTree>,
+}
+
+struct Reader<'a> {
+    bytes: &'a [u8],
+    pos: usize,
+    spans: &'a [Span],
+}
+
+impl<'a> Reader<'a> {
+    fn at_end(&self) -> bool {
+        self.pos == self.bytes.len()
+    }
+
+    fn error(&self, what: &str) -> String {
+        format!("{what} at byte {}", self.pos)
+    }
+
+    fn take(&mut self, n: usize) -> Result<&'a [u8], String> {
+        if self.bytes.len() - self.pos < n {
+            return Err(self.error("truncated buffer"));
+        }
+        let bytes: &'a [u8] = self.bytes;
+        let taken = &bytes[self.pos..self.pos + n];
+        self.pos += n;
+        Ok(taken)
+    }
+
+    fn u8(&mut self) -> Result<u8, String> {
+        Ok(self.take(1)?[0])
+    }
+
+    fn u32(&mut self) -> Result<u32, String> {
+        let bytes = self.take(4)?;
+        Ok(u32::from_le_bytes([bytes[0], bytes[1], bytes[2], bytes[3]]))
+    }
+
+    fn flag(&mut self, what: &str) -> Result<bool, String> {
+        match self.u8()? {
+            0 => Ok(false),
+            1 => Ok(true),
+            _ => Err(self.error(what)),
+        }
+    }
+
+    fn text(&mut self) -> Result<&'a str, String> {
+        let len = self.u32()? as usize;
+        let bytes = self.take(len)?;
+        std::str::from_utf8(bytes)
+            .map_err(|_| format!("token text is not UTF-8 before byte {}", self.pos))
+    }
+
+    fn ident(&mut self) -> Result<TokenTree, String> {
+        let raw = self.flag("bad raw flag")?;
+        let text = self.text()?.to_owned();
+        let span = self.span()?;
+        Ok(if raw {
+            Ident::new_raw(&text, span)
+        } else {
+            Ident::new(&text, span)
+        }
+        .into())
+    }
+
+    fn punct(&mut self) -> Result<TokenTree, String> {
+        let ch = self.u8()?;
+        if !ch.is_ascii() {
+            return Err(self.error("non-ASCII punctuation"));
+        }
+        let spacing = if self.flag("bad spacing")? {
+            Spacing::Joint
+        } else {
+            Spacing::Alone
+        };
+        let span = self.span()?;
+        let mut punct = Punct::new(char::from(ch), spacing);
+        punct.set_span(span);
+        Ok(punct.into())
+    }
+
+    fn literal(&mut self) -> Result<TokenTree, String> {
+        let text = self.text()?.to_owned();
+        let span = self.span()?;
+        let mut literal: Literal = text
+            .parse()
+            .map_err(|_| format!("invalid literal `{text}` before byte {}", self.pos))?;
+        literal.set_span(span);
+        Ok(literal.into())
+    }
+
+    fn delimiter(&mut self) -> Result<Delimiter, String> {
+        match self.u8()? {
+            0 => Ok(Delimiter::Parenthesis),
+            1 => Ok(Delimiter::Brace),
+            2 => Ok(Delimiter::Bracket),
+            3 => Ok(Delimiter::None),
+            _ => Err(self.error("bad delimiter")),
+        }
+    }
+
+    fn span(&mut self) -> Result<Span, String> {
+        match self.u8()? {
+            CALL_SITE => Ok(Span::call_site()),
+            MIXED_SITE => Ok(Span::mixed_site()),
+            INPUT => {
+                let lo = self.u32()? as usize;
+                let hi = self.u32()? as usize;
+                match (self.spans.get(lo), self.spans.get(hi)) {
+                    (Some(&first), Some(&last)) => {
+                        Ok(if lo == hi { first } else { join(first, last) })
+                    }
+                    _ => Err(self.error("span index out of range")),
+                }
+            }
+            kind => Err(self.error(&format!("unknown span kind {kind}"))),
+        }
+    }
+}
+
+#[cfg(quarvel_span_join)]
+fn join(first: Span, last: Span) -> Span {
+    first.join(last).unwrap_or(first)
+}
+
+/// Stable compilers cannot join spans: the range starts at its first token.
+#[cfg(not(quarvel_span_join))]
+fn join(first: Span, _last: Span) -> Span {
+    first
+}

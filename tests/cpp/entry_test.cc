@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "entry.h"
+#include "expansion.h"
+#include "support.h"
+
+namespace qv::test {
+namespace {
+
+TEST(Entry, ParseAndContextErrorsStandAlone) {
+  for (const char* src : {"struct S<T", "struct S {} x", "fn f() {}",
+                          "#[quarvel(crate = \"Self\")] struct S;"}) {
+    std::vector<std::string> texts = token_texts(expand_source("Immutable", src));
+    ASSERT_FALSE(texts.empty()) << src;
+    EXPECT_EQ(texts[0], ":") << src;  // `::core::compile_error!`, no block
+    EXPECT_EQ(error_lines("Immutable", src).size(), 1u) << src;
+  }
+}
+
+TEST(Entry, BodyErrorsStandInsideTheBlock) {
+  TokenStream out = expand_source("SplitAt", "enum E { A }");
+  EXPECT_EQ(token_texts(out),
+            expected(block("::core::compile_error! { \"can only be applied to "
+                           "structs\" }")));
+}
+
+TEST(Entry, TryFromBytesWithInvariantsGetsTheBareBlock) {
+  const char* src = "struct S { #[quarvel(invariant(a > 0))] a: u8 }";
+  EXPECT_EQ(token_texts(expand_source("TryFromBytes", src))[0], "const");
+  EXPECT_EQ(token_texts(expand_source("Immutable", src))[0], "#");
+}
+
+TEST(Entry, AliasesForwardTokenForToken) {
+  const char* src = "#[repr(C)] struct S { a: u8 }";
+  EXPECT_EQ(token_texts(expand_source("FromZeroes", src)),
+            token_texts(expand_source("FromZeros", src)));
+  EXPECT_EQ(token_texts(expand_source("AsBytes", src)),
+            token_texts(expand_source("IntoBytes", src)));
+}
+
+TEST(Entry, MixedInvariantTestMacroExpandsToNothing) {
+  EXPECT_TRUE(
+      expand_source("__test_hygienically_mixed_invariant", "struct S { a: u8 }")
+          .empty());
+  EXPECT_TRUE(
+      expand_source("__test_hygienically_mixed_invariant", "garbage ! @ 1").empty());
+}
+
+TEST(Entry, EveryRegisteredNameIsFound) {
+  const char* names[] = {"KnownLayout", "Immutable", "Project", "TryFromBytes",
+                         "FromZeros",   "FromBytes", "IntoBytes", "Unaligned",
+                         "ByteHash",    "ByteEq",    "SplitAt",
+                         "__test_hygienically_mixed_invariant", "most_traits",
+                         "FromZeroes",  "AsBytes"};
+  uint32_t number = 1;
+  for (const char* name : names) {
+    std::optional<MacroId> id = macro_by_name(name);
+    ASSERT_TRUE(id) << name;
+    EXPECT_EQ(static_cast<uint32_t>(*id), number++) << name;
+  }
+  EXPECT_FALSE(macro_by_name("Hash"));
+  EXPECT_FALSE(macro_by_number(0));
+  EXPECT_FALSE(macro_by_number(16));
+}
+
+}  // namespace
+}  // namespace qv::test

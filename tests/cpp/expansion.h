@@ -1,0 +1,24 @@
+// Hand-written fragments of expected expansions.
+#pragma once
+
+#include <string>
+
+namespace qv::test {
+
+// The lint attributes and the head of every constant block.
+inline const std::string kBlockAttrs =
+    "#[allow(deprecated, private_bounds, non_local_definitions, "
+    "non_camel_case_types, non_upper_case_globals, non_snake_case, "
+    "non_ascii_idents, clippy::missing_inline_in_public_items,)] "
+    "#[deny(ambiguous_associated_items)] #[automatically_derived] ";
+
+// `const _: () = { body };` under the lint attributes.
+inline std::string block(const std::string& body) {
+  return kBlockAttrs + "const _: () = { " + body + " };";
+}
+
+inline const std::string kCore = "::quarvel::util::macro_util::core_reexport";
+inline const std::string kMarker =
+    "fn only_derive_is_allowed_to_implement_this_trait() {}";
+
+}  // namespace qv::test

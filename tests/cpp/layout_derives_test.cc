@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "expansion.h"
+#include "support.h"
+
+namespace qv::test {
+namespace {
+
+const std::string q = "::quarvel";
+
+// The entry's block around the builder's block around `impl`.
+std::string derived(const std::string& impl) { return block(block(impl)); }
+
+std::string impl(const std::string& params, const std::string& trait,
+                 const std::string& ty, const std::string& preds,
+                 const std::string& inner = "") {
+  return "unsafe impl<" + params + "> " + q + "::" + trait + " for " + ty +
+         " where " + preds + " { " + kMarker + " " + inner + " }";
+}
+
+struct ExpansionCase {
+  const char* derive;
+  const char* input;
+  std::string output;
+};
+
+TEST(LayoutDerives, Implementations) {
+  const std::string gate =
+      "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
+      "#[cfg(not(quarvel_unstable_linux))] " +
+      kCore +
+      "::compile_error!(\"`on_error` is experimental; pass '--cfg "
+      "quarvel_unstable_linux' to enable\"); };";
+  const ExpansionCase cases[] = {
+      {"Immutable", "struct Unit;",
+       derived(impl("", "Immutable", "Unit<>", ""))},
+      {"Immutable", "enum E { A(u8), B(u16, u8) }",
+       derived(impl("", "Immutable", "E<>",
+                    "u8: ::quarvel::Immutable, u16: ::quarvel::Immutable, u8: "
+                    "::quarvel::Immutable,"))},
+      {"Immutable", "#[repr(u8, u8)] union U { a: u8 }",
+       derived(impl("", "Immutable", "U<>", "u8: ::quarvel::Immutable,"))},
+      {"Immutable",
+       "struct W<'a, T: Copy = u8, const N: usize = 4> where T: 'a { a: &'a "
+       "[T; N] }",
+       derived(impl("'a, T: Copy, const N: usize", "Immutable", "W<'a, T, { N }>",
+                    "T: 'a, &'a [T; N]: ::quarvel::Immutable,"))},
+      {"Immutable", "#[quarvel(on_error = \"skip\")] struct P(u8, u8);",
+       derived(gate + " #[allow(trivial_bounds)] " +
+               impl("", "Immutable", "P<>",
+                    "for<'qv> u8: ::quarvel::Immutable, for<'qv> u8: "
+                    "::quarvel::Immutable,"))},
+      {"SplitAt", "#[repr(C)] struct D { len: usize, data: [u8] }",
+       derived(impl("", "SplitAt", "D<>", "[u8]: ::quarvel::SplitAt,",
+                    "type Elem = <[u8] as ::quarvel::SplitAt>::Elem;"))},
+      {"SplitAt", "#[repr(transparent)] struct D<T>([T]);",
+       derived(impl("T", "SplitAt", "D<T>", "[T]: ::quarvel::SplitAt,",
+                    "type Elem = <[T] as ::quarvel::SplitAt>::Elem;"))},
+      {"SplitAt", "#[repr(C, packed(2))] struct D { a: u8, b: [u16] }",
+       derived(impl("", "SplitAt", "D<>", "[u16]: ::quarvel::SplitAt,",
+                    "type Elem = ::quarvel::Unalign<<[u16] as "
+                    "::quarvel::SplitAt>::Elem>;"))},
+      {"SplitAt", "#[repr(C, packed)] struct D { b: [u16] }",
+       derived(impl("", "SplitAt", "D<>", "[u16]: ::quarvel::SplitAt,",
+                    "type Elem = ::quarvel::Unalign<<[u16] as "
+                    "::quarvel::SplitAt>::Elem>;"))},
+      {"SplitAt", "#[repr(C, align(8))] struct D { b: [u16] }",
+       derived(impl("", "SplitAt", "D<>", "[u16]: ::quarvel::SplitAt,",
+                    "type Elem = <[u16] as ::quarvel::SplitAt>::Elem;"))},
+      {"Unaligned", "#[repr(packed)] struct S { a: u16 }",
+       derived(impl("", "Unaligned", "S<>", ""))},
+      {"Unaligned", "#[repr(C, packed(1))] union U { a: u16 }",
+       derived(impl("", "Unaligned", "U<>", ""))},
+      {"Unaligned", "#[repr(C, packed(2))] struct S { a: u16 }",
+       derived(impl("", "Unaligned", "S<>", "u16: ::quarvel::Unaligned,"))},
+      {"Unaligned", "#[repr(C, align(1))] struct S { a: u8 }",
+       derived(impl("", "Unaligned", "S<>", "u8: ::quarvel::Unaligned,"))},
+      {"Unaligned", "#[repr(transparent)] struct S { a: u8, b: () }",
+       derived(impl("", "Unaligned", "S<>",
+                    "u8: ::quarvel::Unaligned, (): ::quarvel::Unaligned,"))},
+      {"Unaligned", "#[repr(i8)] enum E { A(u8), B }",
+       derived(impl("", "Unaligned", "E<>", "u8: ::quarvel::Unaligned,"))},
+      {"Unaligned", "#[repr(u8)] enum E { A, B }",
+       derived(impl("", "Unaligned", "E<>", ""))},
+  };
+  for (const ExpansionCase& c : cases) {
+    EXPECT_EQ(token_texts(expand_source(c.derive, c.input)), expected(c.output))
+        << c.derive << " on " << c.input;
+  }
+}
+
+struct ErrorCase {
+  const char* derive;
+  const char* input;
+  std::vector<std::string> errors;
+};
+
+TEST(LayoutDerives, Refusals) {
+  const std::string unsupported =
+      ": unsupported representation hint for the decorated type";
+  const std::string structs_only = "call_site: can only be applied to structs";
+  const std::string splitable =
+      "call_site: must have #[repr(C)] or #[repr(transparent)] in order to "
+      "guarantee this type's layout is splitable";
+  const std::string record_align =
+      "call_site: must have #[repr(C)], #[repr(transparent)], or "
+      "#[repr(packed)] attribute in order to guarantee this type's alignment";
+  const std::string enum_align =
+      "call_site: must have #[repr(u8)] or #[repr(i8)] attribute in order to "
+      "guarantee this type's alignment";
+  const std::string align_gt_1 =
+      ": cannot derive `Unaligned` on type with alignment greater than 1";
+  const std::string gate =
+      "1:11: `on_error` is experimental; pass '--cfg quarvel_unstable_linux' "
+      "to enable";
+  const ErrorCase cases[] = {
+      {"SplitAt", "#[repr(u8)] enum E { A }", {"1:8" + unsupported}},
+      {"SplitAt", "enum E { A }", {structs_only}},
+      {"SplitAt", "#[repr(C)] union U { a: u8 }", {structs_only}},
+      {"SplitAt", "struct S;", {splitable}},
+      {"SplitAt", "#[repr(packed)] struct S { a: [u8] }", {splitable}},
+      {"SplitAt", "#[repr(align(2))] struct S { a: [u8] }", {splitable}},
+      {"SplitAt", "#[repr(C)] struct S;", {"call_site: must at least one field"}},
+      {"SplitAt", "#[repr(C)] struct S {}", {"call_site: must at least one field"}},
+      {"SplitAt", "#[repr(C)] struct S();", {"call_site: must at least one field"}},
+      {"SplitAt", "#[quarvel(on_error = \"skip\")] enum E { A }", {gate}},
+      {"SplitAt", "#[quarvel(on_error = \"skip\")] #[repr(u8)] struct S(u8);",
+       {"1:38" + unsupported}},
+      {"Unaligned", "#[repr(packed(2))] struct S { a: u16 }", {record_align}},
+      {"Unaligned", "struct S { a: u8 }", {record_align}},
+      {"Unaligned", "#[repr(Rust)] union U { a: u8 }", {record_align}},
+      {"Unaligned", "#[repr(C, align(2))] struct S { a: u8 }",
+       {"1:11" + align_gt_1}},
+      {"Unaligned", "#[repr(align(4))] struct S { a: u8 }", {"1:8" + align_gt_1}},
+      {"Unaligned", "#[quarvel(on_error = \"skip\")] #[repr(C, align(2))] struct S;",
+       {"1:41" + align_gt_1}},
+      {"Unaligned", "#[repr(u8)] struct S { a: u8 }", {"1:8" + unsupported}},
+      {"Unaligned", "#[repr(C)] enum E { A }", {enum_align}},
+      {"Unaligned", "#[repr(u16)] enum E { A }", {enum_align}},
+      {"Unaligned", "enum E { A }", {enum_align}},
+      {"Unaligned", "#[repr(u8, packed)] enum E { A }", {"1:12" + unsupported}},
+      {"Unaligned", "#[repr(u8, align(2))] enum E { A }", {"1:12" + align_gt_1}},
+      {"Unaligned", "#[quarvel(on_error = \"skip\")] struct S { a: u8 }", {gate}},
+  };
+  for (const ErrorCase& c : cases) {
+    EXPECT_EQ(error_lines(c.derive, c.input), c.errors)
+        << c.derive << " on " << c.input;
+  }
+}
+
+}  // namespace
+}  // namespace qv::test

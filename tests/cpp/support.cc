@@ -1,0 +1,95 @@
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "entry.h"
+
+namespace qv::test {
+
+std::vector<std::string> token_texts(const TokenStream& tokens) {
+  static constexpr const char* kOpen[] = {"(", "{", "[", "«"};
+  static constexpr const char* kClose[] = {")", "}", "]", "»"};
+  std::vector<std::string> out;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    switch (t.kind) {
+      case TokenKind::Ident:
+        out.push_back(t.raw ? "r#" + t.text : t.text);
+        break;
+      case TokenKind::Punct:
+        out.push_back(std::string(1, t.ch));
+        break;
+      case TokenKind::Literal:
+        out.push_back(t.text);
+        break;
+      case TokenKind::Open:
+        out.push_back(kOpen[static_cast<int>(t.delimiter)]);
+        break;
+      case TokenKind::Close:
+        out.push_back(kClose[static_cast<int>(t.delimiter)]);
+        break;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> expected(std::string_view text) {
+  return token_texts(lexed(text).tokens);
+}
+
+TokenStream expected_stream(std::string_view text) {
+  Result<TokenStream> tokens = lex_with_span(text, Span::call_site());
+  if (!tokens) throw std::runtime_error(tokens.error().message());
+  return std::move(*tokens);
+}
+
+LexedSource lexed(std::string_view source) {
+  auto result = lex_source(source);
+  if (!result) {
+    ADD_FAILURE() << "lexing failed: " << result.error().message;
+    return {};
+  }
+  return std::move(*result);
+}
+
+InputItem item(std::string_view source) {
+  Result<InputItem> parsed = parse_input_item(lexed(source).tokens);
+  if (!parsed) throw std::runtime_error(parsed.error().message());
+  return std::move(*parsed);
+}
+
+TokenStream expand_source(std::string_view derive, std::string_view source) {
+  std::optional<MacroId> id = macro_by_name(derive);
+  if (!id) throw std::runtime_error("unknown derive");
+  return expand(*id, lexed(source).tokens);
+}
+
+std::string where(const LexedSource& source, Span span) {
+  switch (span.kind) {
+    case Span::Kind::CallSite:
+      return "call_site";
+    case Span::Kind::MixedSite:
+      return "mixed_site";
+    case Span::Kind::Input:
+      break;
+  }
+  const SourcePos& pos = source.positions.at(span.lo);
+  return std::to_string(pos.line) + ":" + std::to_string(pos.column);
+}
+
+std::vector<std::string> error_lines(std::string_view derive,
+                                     std::string_view source) {
+  LexedSource input = lexed(source);
+  std::optional<MacroId> id = macro_by_name(derive);
+  if (!id) throw std::runtime_error("unknown derive");
+  TokenStream output = expand(*id, input.tokens);
+  std::vector<std::string> out;
+  for (const FoundCompileError& e : find_compile_errors(output)) {
+    out.push_back(where(input, e.span) + ": " + e.message);
+  }
+  return out;
+}
+
+}  // namespace qv::test

@@ -1,0 +1,40 @@
+// Helpers for expansion tests: run a macro over source text and read its
+// output as token texts or as `LINE:COL: message` lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/lexer.h"
+#include "platform/syntax.h"
+
+namespace qv::test {
+
+// One text per token: identifiers (with `r#` when raw), punctuation marks,
+// literals, and the delimiters of groups; spacing and spans are left out.
+std::vector<std::string> token_texts(const TokenStream& tokens);
+
+// The token texts of hand-written expected output.
+std::vector<std::string> expected(std::string_view text);
+
+// The tokens of hand-written text, at the call site.
+TokenStream expected_stream(std::string_view text);
+
+// Lexes `source`; fails the test on a lexing error.
+LexedSource lexed(std::string_view source);
+
+// Parses `source` as a derive input; fails the test on an error.
+InputItem item(std::string_view source);
+
+// Runs the macro registered as `derive` over `source`.
+TokenStream expand_source(std::string_view derive, std::string_view source);
+
+// Where `span` starts in `source`: `LINE:COL`, `call_site` or `mixed_site`.
+std::string where(const LexedSource& source, Span span);
+
+// One `LINE:COL: message` line per `compile_error!` of the expansion.
+std::vector<std::string> error_lines(std::string_view derive,
+                                     std::string_view source);
+
+}  // namespace qv::test

@@ -1,0 +1,7 @@
+/// Documented.
+#[serde(rename = "s")]
+#[quarvel(bogus)]
+struct S {
+    #[other(attribute)]
+    a: u8,
+}
