@@ -15,14 +15,15 @@ bool at_item_end(const Cursor& c, MetaPlace place) {
 }
 
 // The value after `path =`. In an attribute it must be one expression. In a
-// list it is the expression before the next comma, or failing that whatever
-// tokens stand there: the reader of the key judges the value, so that it
-// can word its own error.
+// list it is the expression that starts there (what follows it must then be a
+// comma), or, when no expression starts there, whatever tokens stand before
+// the next comma: the reader of the key judges the value, so that it can word
+// its own error.
 Result<TokenStream> skip_meta_value(Cursor& c, MetaPlace place) {
   size_t start = c.pos;
   Cursor expr = c;
   Result<void> parsed = skip_expr(expr);
-  if (parsed && at_item_end(expr, place)) {
+  if (parsed && (place == MetaPlace::ListItem || at_item_end(expr, place))) {
     c = expr;
     return c.since(start);
   }
@@ -102,9 +103,11 @@ Result<std::vector<AttributeNode>> parse_outer_attrs(Cursor& c) {
 
 }  // namespace parse
 
-Result<std::vector<MetaItem>> parse_meta_list(const TokenStream& tokens) {
+Result<std::vector<MetaItem>> parse_meta_list(const TokenStream& tokens,
+                                              Span end_span) {
   parse::Nesting nesting;
   parse::Cursor c = parse::Cursor::over(tokens, nesting);
+  c.end_span = end_span;
   std::vector<MetaItem> items;
   while (!c.at_end()) {
     items.push_back(

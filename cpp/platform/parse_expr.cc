@@ -380,9 +380,10 @@ ExprNode expr_node(TokenStream tokens) {
 
 }  // namespace parse
 
-Result<ExprNode> parse_expr(const TokenStream& tokens) {
+Result<ExprNode> parse_expr(const TokenStream& tokens, Span end_span) {
   parse::Nesting nesting;
   parse::Cursor c = parse::Cursor::over(tokens, nesting);
+  c.end_span = end_span;
   QV_CHECK(parse::skip_expr(c));
   QV_CHECK(parse::expect_end(c));
   return parse::expr_node(tokens);

@@ -89,7 +89,10 @@ struct AttributeNode {
 
 // A comma-separated list of meta items (empty list and trailing comma
 // allowed), e.g. the arguments of `#[quarvel(...)]` or `#[repr(...)]`.
-Result<std::vector<MetaItem>> parse_meta_list(const TokenStream& tokens);
+// `end_span` is where a premature end of the tokens is reported: the closing
+// delimiter of the group they came from (the call site by default).
+Result<std::vector<MetaItem>> parse_meta_list(
+    const TokenStream& tokens, Span end_span = Span::call_site());
 
 // ---- Types, expressions, visibility -----------------------------------------
 
@@ -217,7 +220,8 @@ Result<InputItem> parse_input_item(const TokenStream& tokens);
 // Each of these parses the whole stream as one node; leftover tokens are an
 // error.
 Result<TypeNode> parse_type(const TokenStream& tokens);
-Result<ExprNode> parse_expr(const TokenStream& tokens);
+Result<ExprNode> parse_expr(const TokenStream& tokens,
+                            Span end_span = Span::call_site());
 Result<PathNode> parse_path(const TokenStream& tokens);  // a type path, generic arguments allowed
 Result<PathNode> parse_mod_path(const TokenStream& tokens);  // identifiers and `::` only
 Result<BoundPredicate> parse_where_predicate(const TokenStream& tokens);

@@ -1,5 +1,7 @@
 #include "platform/token.h"
 
+#include <utility>
+
 namespace qv {
 
 Span Span::join(Span other) const {
@@ -40,16 +42,27 @@ void TokenStream::push_literal(std::string_view text, Span span) {
   tokens_.push_back(std::move(t));
 }
 
-void TokenStream::push_group(Delimiter delimiter, const TokenStream& inner,
-                             Span span) {
+namespace {
+
+// The `Open` and `Close` tokens of a group of `inner_len` tokens.
+std::pair<Token, Token> delimiters(Delimiter delimiter, size_t inner_len,
+                                   Span span) {
   Token open;
   open.kind = TokenKind::Open;
   open.delimiter = delimiter;
-  open.inner_len = static_cast<uint32_t>(inner.size());
+  open.inner_len = static_cast<uint32_t>(inner_len);
   open.span = span;
   Token close = open;
   close.kind = TokenKind::Close;
   close.inner_len = 0;
+  return {std::move(open), std::move(close)};
+}
+
+}  // namespace
+
+void TokenStream::push_group(Delimiter delimiter, const TokenStream& inner,
+                             Span span) {
+  auto [open, close] = delimiters(delimiter, inner.size(), span);
   tokens_.push_back(std::move(open));
   tokens_.insert(tokens_.end(), inner.tokens_.begin(), inner.tokens_.end());
   tokens_.push_back(std::move(close));
@@ -57,22 +70,15 @@ void TokenStream::push_group(Delimiter delimiter, const TokenStream& inner,
 
 void TokenStream::push_group(Delimiter delimiter, TokenStream&& inner,
                              Span span) {
-  if (tokens_.empty()) {
-    // Reuse the inner vector's storage for the common "wrap" case.
-    Token open;
-    open.kind = TokenKind::Open;
-    open.delimiter = delimiter;
-    open.inner_len = static_cast<uint32_t>(inner.size());
-    open.span = span;
-    Token close = open;
-    close.kind = TokenKind::Close;
-    close.inner_len = 0;
-    tokens_ = std::move(inner.tokens_);
-    tokens_.insert(tokens_.begin(), std::move(open));
-    tokens_.push_back(std::move(close));
+  if (!tokens_.empty()) {
+    push_group(delimiter, static_cast<const TokenStream&>(inner), span);
     return;
   }
-  push_group(delimiter, static_cast<const TokenStream&>(inner), span);
+  // Reuse the inner vector's storage for the common "wrap" case.
+  auto [open, close] = delimiters(delimiter, inner.size(), span);
+  tokens_ = std::move(inner.tokens_);
+  tokens_.insert(tokens_.begin(), std::move(open));
+  tokens_.push_back(std::move(close));
 }
 
 void TokenStream::append(const TokenStream& other, size_t begin, size_t end) {

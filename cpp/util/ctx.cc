@@ -84,7 +84,8 @@ Result<Ctx> Ctx::try_from_derive_input(InputItem item) {
     if (meta.form != MetaItem::Form::List || !path_is_ident(meta.path, kAttr)) {
       continue;
     }
-    std::vector<MetaItem> keys = QV_TRY(parse_meta_list(meta.list));
+    std::vector<MetaItem> keys =
+        QV_TRY(parse_meta_list(meta.list, meta.list_span.end()));
     for (const MetaItem& key : keys) QV_CHECK(ctx.read_key(key));
   }
   ctx.invariant_span = QV_TRY(invariant::validate(ctx.ast));
@@ -110,7 +111,7 @@ Result<void> Ctx::read_key(const MetaItem& item) {
       Span after = key.tokens[key.tokens.size() - 1].span;
       return fail(after, "expected `=`");
     }
-    ExprNode value = QV_TRY(parse_expr(item.value));
+    ExprNode value = QV_TRY(parse_expr(item.value, item.eq_span));
     if (value.kind != ExprNode::Kind::StrLit) {
       return fail(ExpansionError::spanning(value.tokens,
                                            "expected string literal"));

@@ -28,6 +28,13 @@ std::vector<FieldEntry> map_fields(const std::vector<FieldDecl>& fields) {
   return out;
 }
 
+// The single variant of a struct or union: no variant, all of its fields.
+std::vector<VariantEntry> sole_variant(const FieldList& fields) {
+  std::vector<VariantEntry> out;
+  out.push_back(VariantEntry{nullptr, map_fields(fields.fields)});
+  return out;
+}
+
 }  // namespace
 
 Token tag_ident() {
@@ -43,9 +50,7 @@ std::vector<FieldEntry> StructView::fields() const {
 }
 
 std::vector<VariantEntry> StructView::variants() const {
-  std::vector<VariantEntry> out;
-  out.push_back(VariantEntry{nullptr, fields()});
-  return out;
+  return sole_variant(data_.fields);
 }
 
 std::vector<FieldEntry> UnionView::fields() const {
@@ -53,9 +58,7 @@ std::vector<FieldEntry> UnionView::fields() const {
 }
 
 std::vector<VariantEntry> UnionView::variants() const {
-  std::vector<VariantEntry> out;
-  out.push_back(VariantEntry{nullptr, fields()});
-  return out;
+  return sole_variant(data_.fields);
 }
 
 std::vector<FieldEntry> EnumView::fields() const {

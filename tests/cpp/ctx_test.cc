@@ -46,11 +46,19 @@ TEST(Ctx, ReportsBadItemAttributesAtTheirSpans) {
   }
 }
 
-TEST(Ctx, OnErrorWithoutStringIsOneError) {
-  for (const char* input : {"#[quarvel(on_error)] struct S;",
-                            "#[quarvel(on_error = skip)] struct S;",
-                            "#[quarvel(crate = \"a\" on_error)] struct S;"}) {
-    EXPECT_EQ(error_lines("Immutable", input).size(), 1u) << input;
+// The parser's own errors: one error, where the list goes wrong.
+TEST(Ctx, MalformedListsAreParserErrors) {
+  const char* cases[][2] = {
+      {"#[quarvel(on_error)] struct S;", "1:11"},
+      {"#[quarvel(on_error = skip)] struct S;", "1:22"},
+      {"#[quarvel(on_error = )] struct S;", "1:20"},
+      {"#[quarvel(crate = \"a\" on_error)] struct S;", "1:23"},
+      {"#[quarvel(crate = \"a\",, on_error)] struct S;", "1:23"},
+  };
+  for (const auto& [input, at] : cases) {
+    std::vector<std::string> errors = error_lines("Immutable", input);
+    ASSERT_EQ(errors.size(), 1u) << input;
+    EXPECT_TRUE(errors[0].starts_with(std::string(at) + ": ")) << errors[0];
   }
 }
 

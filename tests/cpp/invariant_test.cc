@@ -39,12 +39,18 @@ TEST(Invariant, RefusesMalformedAndMisplacedInvariants) {
   }
 }
 
-TEST(Invariant, ParserErrorsAreSingleErrors) {
-  for (const char* input : {"struct S { #[quarvel(invariant())] a: u8 }",
-                            "struct S { #[quarvel(invariant(a b))] a: u8 }",
-                            "struct S { #[quarvel] a: u8 }",
-                            "struct S { #[quarvel = 1] a: u8 }"}) {
-    EXPECT_EQ(error_lines("Immutable", input).size(), 1u) << input;
+TEST(Invariant, ParserErrorsPointIntoTheAttribute) {
+  const char* cases[][2] = {
+      {"struct S { #[quarvel(invariant())] a: u8 }", "1:32"},
+      {"struct S { #[quarvel(invariant(a b))] a: u8 }", "1:34"},
+      {"struct S { #[quarvel(invariant(a),,)] a: u8 }", "1:35"},
+      {"struct S { #[quarvel] a: u8 }", "1:14"},
+      {"struct S { #[quarvel = 1] a: u8 }", "1:14"},
+  };
+  for (const auto& [input, at] : cases) {
+    std::vector<std::string> errors = error_lines("Immutable", input);
+    ASSERT_EQ(errors.size(), 1u) << input;
+    EXPECT_TRUE(errors[0].starts_with(std::string(at) + ": ")) << errors[0];
   }
 }
 

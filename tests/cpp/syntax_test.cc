@@ -651,7 +651,7 @@ TEST(Syntax, MetaLists) {
       // A value that is no expression is kept for the key's reader to judge.
       {"crate = , on_error =",
        {{F::NameValue, "crate", ""}, {F::NameValue, "on_error", ""}}},
-      {"crate = a b, c", {{F::NameValue, "crate", "a b"}, {F::Path, "c", ""}}},
+      {"crate = + b, c", {{F::NameValue, "crate", "+ b"}, {F::Path, "c", ""}}},
       {"type, self::a, ::b::c, invariant(x > 0)",
        {{F::Path, "type", ""},
         {F::Path, "self::a", ""},
@@ -698,6 +698,8 @@ TEST(Syntax, MalformedMetaLists) {
       {"a::", "call_site: unexpected end of input, expected identifier"},
       {"a(b) c", "1:6: expected `,`"},
       {"a == b", "1:3: expected `,`"},
+      // A value that is an expression must be followed by a comma.
+      {"crate = \"a\" on_error", "1:13: expected `,`"},
   };
   for (const auto& c : cases) {
     LexedSource src = lexed(c.source);

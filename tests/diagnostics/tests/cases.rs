@@ -16,8 +16,9 @@
 //! blank lines are skipped. POSITION is `LINE:COLUMN` of the diagnostic's
 //! primary span (both 1-based, as rustc counts them), `LINE:*` for any column
 //! of that line, or `*` for anywhere. TEXT is the message, preceded by the
-//! error code in brackets when rustc gives one (`[E0277] the trait bound ...`,
-//! which is how rustc's own errors differ from those of `compile_error!`); a
+//! error code or lint name in brackets when rustc gives one (`[E0277] the
+//! trait bound ...`, `[deprecated] use of ...`; this is how rustc's own errors
+//! differ from those of `compile_error!`, which have no code); a
 //! TEXT ending in `*` matches every text that begins with what comes before
 //! the `*`. The comparison ignores order: every diagnostic must match one
 //! line and every line one diagnostic. Warnings are ignored, except in a
@@ -223,6 +224,13 @@ fn run_case(toolchain: &Toolchain, case: &Case, out_dir: &Path) -> Result<(), St
     for diagnostic in &compiled.errors {
         report.push_str("\n    ");
         report.push_str(&diagnostic.render());
+    }
+    if expectation.checks_warnings {
+        report.push_str("\n  warnings reported:");
+        for diagnostic in &compiled.warnings {
+            report.push_str("\n    ");
+            report.push_str(&diagnostic.render());
+        }
     }
     Err(report)
 }
