@@ -47,7 +47,7 @@ Result<std::vector<ExprNode>> parse(const std::vector<AttributeNode>& attrs) {
           "expected attribute arguments in parentheses: `quarvel(...)`"));
     }
     std::vector<MetaItem> items =
-        QV_TRY(parse_meta_list(meta.list, meta.list_span.end()));
+        QV_TRY(parse_meta_list(meta.list, meta.list_span));
     for (const MetaItem& item : items) {
       bool is_invariant = path_is_ident(item.path, "invariant") &&
                           item.form == MetaItem::Form::List &&
@@ -56,7 +56,7 @@ Result<std::vector<ExprNode>> parse(const std::vector<AttributeNode>& attrs) {
         return fail(ExpansionError::spanning(item.tokens,
                                              "expected `invariant(...)`"));
       }
-      out.push_back(QV_TRY(parse_expr(item.list, item.list_span.end())));
+      out.push_back(QV_TRY(parse_expr(item.list, item.list_span)));
     }
   }
   return out;

@@ -89,8 +89,8 @@ struct AttributeNode {
 
 // A comma-separated list of meta items (empty list and trailing comma
 // allowed), e.g. the arguments of `#[quarvel(...)]` or `#[repr(...)]`.
-// `end_span` is where a premature end of the tokens is reported: the closing
-// delimiter of the group they came from (the call site by default).
+// `end_span` is where a premature end of the tokens is reported: the group
+// they came from (the call site by default).
 Result<std::vector<MetaItem>> parse_meta_list(
     const TokenStream& tokens, Span end_span = Span::call_site());
 

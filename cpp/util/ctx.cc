@@ -85,7 +85,7 @@ Result<Ctx> Ctx::try_from_derive_input(InputItem item) {
       continue;
     }
     std::vector<MetaItem> keys =
-        QV_TRY(parse_meta_list(meta.list, meta.list_span.end()));
+        QV_TRY(parse_meta_list(meta.list, meta.list_span));
     for (const MetaItem& key : keys) QV_CHECK(ctx.read_key(key));
   }
   ctx.invariant_span = QV_TRY(invariant::validate(ctx.ast));

@@ -41,7 +41,7 @@ TEST(Invariant, RefusesMalformedAndMisplacedInvariants) {
 
 TEST(Invariant, ParserErrorsPointIntoTheAttribute) {
   const char* cases[][2] = {
-      {"struct S { #[quarvel(invariant())] a: u8 }", "1:32"},
+      {"struct S { #[quarvel(invariant())] a: u8 }", "1:31"},
       {"struct S { #[quarvel(invariant(a b))] a: u8 }", "1:34"},
       {"struct S { #[quarvel(invariant(a),,)] a: u8 }", "1:35"},
       {"struct S { #[quarvel] a: u8 }", "1:14"},
