@@ -26,8 +26,7 @@ Result<TokenStream> derive_unaligned_struct(const Ctx& ctx,
                                             const StructData& data);
 Result<TokenStream> derive_unaligned_union(const Ctx& ctx,
                                            const UnionData& data);
-Result<TokenStream> derive_unaligned_enum(const Ctx& ctx,
-                                          const EnumData& data);
+Result<TokenStream> derive_unaligned_enum(const Ctx& ctx, const EnumData& data);
 }  // namespace unaligned
 
 }  // namespace derive

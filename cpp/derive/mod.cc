@@ -14,28 +14,29 @@ TokenStream byte_impl(const Ctx& ctx, std::string_view core_trait,
                       TokenStream body) {
   const GenericsDecl& generics = ctx.ast.generics;
   const auto& where = generics.where_clause;
-  return quote(R"(
+  return quote(
+      R"(
     impl #impl_generics #core::#core_trait for #Ident #ty_generics
     where
       Self: #crate::IntoBytes + #crate::Immutable,
       #where_predicates
     { #body }
   )",
-               {{"impl_generics", generics.impl_generics()},
-                {"core", ctx.core_path()},
-                {"core_trait", quote(core_trait)},
-                {"Ident", ctx.ast.ident},
-                {"ty_generics", generics.type_generics()},
-                {"crate", ctx.crate_root},
-                {"where_predicates",
-                 where ? where->predicate_tokens : TokenStream()},
-                {"body", std::move(body)}});
+      {{"impl_generics", generics.impl_generics()},
+       {"core", ctx.core_path()},
+       {"core_trait", quote(core_trait)},
+       {"Ident", ctx.ast.ident},
+       {"ty_generics", generics.type_generics()},
+       {"crate", ctx.crate_root},
+       {"where_predicates", where ? where->predicate_tokens : TokenStream()},
+       {"body", std::move(body)}});
 }
 
 }  // namespace
 
 Result<TokenStream> derive_hash(const Ctx& ctx, Trait) {
-  TokenStream body = quote(R"(
+  TokenStream body =
+      quote(R"(
     fn hash<H: #core::hash::Hasher>(&self, state: &mut H) {
       #core::hash::Hasher::write(state, #crate::IntoBytes::as_bytes(self))
     }
@@ -44,12 +45,13 @@ Result<TokenStream> derive_hash(const Ctx& ctx, Trait) {
       #core::hash::Hasher::write(state, #crate::IntoBytes::as_bytes(data))
     }
   )",
-                           {{"core", ctx.core_path()}, {"crate", ctx.crate_root}});
+            {{"core", ctx.core_path()}, {"crate", ctx.crate_root}});
   return byte_impl(ctx, "hash::Hash", std::move(body));
 }
 
 Result<TokenStream> derive_eq(const Ctx& ctx, Trait) {
-  TokenStream eq = quote(R"(
+  TokenStream eq =
+      quote(R"(
     fn eq(&self, other: &Self) -> bool {
       #core::cmp::PartialEq::eq(
         #crate::IntoBytes::as_bytes(self),
@@ -57,7 +59,7 @@ Result<TokenStream> derive_eq(const Ctx& ctx, Trait) {
       )
     }
   )",
-                         {{"core", ctx.core_path()}, {"crate", ctx.crate_root}});
+            {{"core", ctx.core_path()}, {"crate", ctx.crate_root}});
   TokenStream out = byte_impl(ctx, "cmp::PartialEq", std::move(eq));
   out.append(byte_impl(ctx, "cmp::Eq", TokenStream()));
   return out;
@@ -93,9 +95,8 @@ Result<TokenStream> derive_split_at(const Ctx& ctx, Trait) {
         ExpansionError(Span::call_site(), "must at least one field"));
   }
   const TypeNode& last_ty = *fields.back().ty;
-  TokenStream elem =
-      quote("<#last_ty as #crate::SplitAt>::Elem",
-            {{"last_ty", last_ty}, {"crate", ctx.crate_root}});
+  TokenStream elem = quote("<#last_ty as #crate::SplitAt>::Elem",
+                           {{"last_ty", last_ty}, {"crate", ctx.crate_root}});
   if (repr.get_packed()) {
     elem = quote("#crate::Unalign<#elem>",
                  {{"crate", ctx.crate_root}, {"elem", std::move(elem)}});

@@ -53,8 +53,8 @@ Result<std::vector<ExprNode>> parse(const std::vector<AttributeNode>& attrs) {
                           item.form == MetaItem::Form::List &&
                           item.delimiter == Delimiter::Parenthesis;
       if (!is_invariant) {
-        return fail(ExpansionError::spanning(item.tokens,
-                                             "expected `invariant(...)`"));
+        return fail(
+            ExpansionError::spanning(item.tokens, "expected `invariant(...)`"));
       }
       out.push_back(QV_TRY(parse_expr(item.list, item.list_span)));
     }

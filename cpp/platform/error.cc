@@ -8,7 +8,8 @@ namespace qv {
 
 ExpansionError ExpansionError::spanning(const TokenStream& tokens,
                                         std::string message) {
-  if (tokens.empty()) return ExpansionError(Span::call_site(), std::move(message));
+  if (tokens.empty())
+    return ExpansionError(Span::call_site(), std::move(message));
   return ExpansionError(tokens[0].span, tokens[tokens.size() - 1].span,
                         std::move(message));
 }
@@ -17,12 +18,24 @@ std::string string_literal_text(std::string_view value) {
   std::string out = "\"";
   for (unsigned char c : value) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char buf[8];

@@ -68,17 +68,18 @@ std::string string_literal_text(std::string_view value);
 
 // Unwraps a `Result` inside a function that itself returns a `Result`,
 // handing the error on: `auto x = QV_TRY(parse_thing(...));`.
-#define QV_TRY(expr)                                              \
-  ({                                                              \
-    auto qv_try_result_ = (expr);                                 \
-    if (!qv_try_result_) return std::unexpected(std::move(qv_try_result_.error())); \
-    std::move(*qv_try_result_);                                   \
+#define QV_TRY(expr)                                             \
+  ({                                                             \
+    auto qv_try_result_ = (expr);                                \
+    if (!qv_try_result_)                                         \
+      return std::unexpected(std::move(qv_try_result_.error())); \
+    std::move(*qv_try_result_);                                  \
   })
 
 // Hands on the error of a `Result<void>`.
-#define QV_CHECK(expr)                                                \
-  do {                                                                \
-    auto qv_check_result_ = (expr);                                   \
-    if (!qv_check_result_)                                            \
-      return std::unexpected(std::move(qv_check_result_.error()));    \
+#define QV_CHECK(expr)                                             \
+  do {                                                             \
+    auto qv_check_result_ = (expr);                                \
+    if (!qv_check_result_)                                         \
+      return std::unexpected(std::move(qv_check_result_.error())); \
   } while (0)

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/escape.h"
+
 namespace qv {
 namespace {
 
@@ -89,13 +91,6 @@ bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
 bool is_hex_digit(char32_t c) {
   return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // Any non-ASCII character other than whitespace may stand in an identifier.
@@ -219,27 +214,6 @@ constexpr const char* kNulInCString =
 
 using BodyCheck = std::expected<size_t, std::string>;
 
-// Reads the `{...}` of a `\u` escape at `i`: one to six hex digits,
-// underscores allowed after the first, naming a Unicode scalar value.
-std::optional<char32_t> read_unicode_escape(std::string_view body, size_t& i) {
-  if (i >= body.size() || body[i] != '{') return std::nullopt;
-  ++i;
-  char32_t value = 0;
-  int digits = 0;
-  for (; i < body.size() && body[i] != '}'; ++i) {
-    if (body[i] == '_' && digits > 0) continue;
-    int digit = hex_value(body[i]);
-    if (digit < 0 || ++digits > 6) return std::nullopt;
-    value = value * 16 + static_cast<char32_t>(digit);
-  }
-  if (i >= body.size() || digits == 0) return std::nullopt;
-  ++i;
-  if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // Checks the escape at `body[i]` (a backslash) and moves `i` past it; gives
 // the number of characters it stands for (none for a line continuation).
 BodyCheck check_escape(std::string_view body, size_t& i,
@@ -260,8 +234,8 @@ BodyCheck check_escape(std::string_view body, size_t& i,
       if (rules.forbid_nul) return std::unexpected(kNulInCString);
       return 1;
     case 'x': {
-      int high = i < body.size() ? hex_value(body[i]) : -1;
-      int low = i + 1 < body.size() ? hex_value(body[i + 1]) : -1;
+      int high = i < body.size() ? hex_digit_value(body[i]) : -1;
+      int low = i + 1 < body.size() ? hex_digit_value(body[i + 1]) : -1;
       if (high < 0 || low < 0) {
         return std::unexpected("invalid `\\x` escape: expected two hex digits");
       }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/escape.h"
 #include "platform/syntax.h"
 
 namespace qv {
@@ -14,13 +15,6 @@ namespace {
 // Past this many significant digits, a literal written in base 2, 8 or 16 is
 // not converted: the conversion below is quadratic in the digit count.
 constexpr size_t kMaxConvertedDigits = 4096;
-
-int digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool is_ident_start(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
@@ -46,7 +40,7 @@ std::string to_decimal(std::string_view digits, int base) {
   constexpr uint32_t kLimb = 1000000000;
   std::vector<uint32_t> limbs{0};
   for (char c : digits) {
-    uint64_t carry = static_cast<uint64_t>(digit_value(c));
+    uint64_t carry = static_cast<uint64_t>(hex_digit_value(c));
     for (uint32_t& limb : limbs) {
       uint64_t v =
           static_cast<uint64_t>(limb) * static_cast<uint64_t>(base) + carry;
@@ -82,27 +76,6 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
-// Reads the `{...}` of a `\u` escape at `i`: one to six hex digits,
-// underscores allowed after the first, naming a Unicode scalar value.
-std::optional<char32_t> read_unicode_escape(std::string_view body, size_t& i) {
-  if (i >= body.size() || body[i] != '{') return std::nullopt;
-  ++i;
-  char32_t value = 0;
-  int digits = 0;
-  for (; i < body.size() && body[i] != '}'; ++i) {
-    if (body[i] == '_' && digits > 0) continue;
-    int digit = digit_value(body[i]);
-    if (digit < 0 || ++digits > 6) return std::nullopt;
-    value = value * 16 + static_cast<char32_t>(digit);
-  }
-  if (i >= body.size() || digits == 0) return std::nullopt;
-  ++i;
-  if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // Resolves the escape at `body[i]` (a backslash) into `out` and moves `i`
 // past it; false for an escape the language does not have.
 bool resolve_escape(std::string_view body, size_t& i, std::string& out) {
@@ -133,8 +106,8 @@ bool resolve_escape(std::string_view body, size_t& i, std::string& out) {
       return true;
     case 'x': {
       if (i + 1 >= body.size()) return false;
-      int high = digit_value(body[i]);
-      int low = digit_value(body[i + 1]);
+      int high = hex_digit_value(body[i]);
+      int low = hex_digit_value(body[i + 1]);
       if (high < 0 || high > 7 || low < 0) return false;
       out += static_cast<char>(high * 16 + low);
       i += 2;
@@ -243,7 +216,7 @@ std::optional<IntLiteral> parse_int_literal(const Token& token) {
   bool any_digit = false;
   for (; i < text.size(); ++i) {
     if (text[i] == '_') continue;
-    int value = digit_value(text[i]);
+    int value = hex_digit_value(text[i]);
     if (value < 0 || value >= base) break;
     any_digit = true;
     if (digits.empty() && value == 0) continue;

@@ -32,10 +32,8 @@ inline const TokenStream& tokens_of(const TokenStream& tokens) {
   return tokens;
 }
 template <class Node>
-  requires requires(const Node& n) { n.tokens; }
-const TokenStream& tokens_of(const Node& node) {
-  return node.tokens;
-}
+requires requires(const Node& n) { n.tokens; }
+const TokenStream& tokens_of(const Node& node) { return node.tokens; }
 TokenStream tokens_of(const Token& token);
 
 // One named value of a template: a token stream (borrowed or owned) or a
@@ -49,7 +47,7 @@ class Binding {
   Binding(std::string_view name, const Token& token)
       : name_(name), value_(tokens_of(token)) {}
   template <class Node>
-    requires requires(const Node& n) { n.tokens; }
+  requires requires(const Node& n) { n.tokens; }
   Binding(std::string_view name, const Node& node)
       : name_(name), value_(&node.tokens) {}
   Binding(std::string_view name, std::vector<TokenStream> list)

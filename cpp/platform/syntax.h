@@ -51,8 +51,9 @@ std::optional<StrLiteral> parse_str_literal(const Token& token);
 // ---- Paths ------------------------------------------------------------------
 
 struct PathSegment {
-  Token ident;              // an identifier, possibly a keyword (`crate`, `self`)
-  TokenStream arguments;    // generic arguments as written, with `::`/`<`/`>`; empty when none
+  Token ident;            // an identifier, possibly a keyword (`crate`, `self`)
+  TokenStream arguments;  // generic arguments as written, with `::`/`<`/`>`;
+                          // empty when none
 };
 
 // A path such as `::a::b<T>::c`, also a path read from a string literal.
@@ -69,7 +70,7 @@ struct PathNode {
 struct MetaItem {
   enum class Form : uint8_t { Path, List, NameValue };
 
-  TokenStream tokens;    // the whole item
+  TokenStream tokens;  // the whole item
   PathNode path;
   Form form = Form::Path;
   // List: the delimiter, the delimited tokens' inner stream and the group's
@@ -222,8 +223,10 @@ Result<InputItem> parse_input_item(const TokenStream& tokens);
 Result<TypeNode> parse_type(const TokenStream& tokens);
 Result<ExprNode> parse_expr(const TokenStream& tokens,
                             Span end_span = Span::call_site());
-Result<PathNode> parse_path(const TokenStream& tokens);  // a type path, generic arguments allowed
-Result<PathNode> parse_mod_path(const TokenStream& tokens);  // identifiers and `::` only
+Result<PathNode> parse_path(
+    const TokenStream& tokens);  // a type path, generic arguments allowed
+Result<PathNode> parse_mod_path(
+    const TokenStream& tokens);  // identifiers and `::` only
 Result<BoundPredicate> parse_where_predicate(const TokenStream& tokens);
 Result<GenericParamDecl> parse_generic_param(const TokenStream& tokens);
 Result<VisibilityNode> parse_visibility(const TokenStream& tokens);

@@ -123,20 +123,28 @@ namespace {
 
 char open_char(Delimiter d) {
   switch (d) {
-    case Delimiter::Parenthesis: return '(';
-    case Delimiter::Brace: return '{';
-    case Delimiter::Bracket: return '[';
-    case Delimiter::None: return 0;
+    case Delimiter::Parenthesis:
+      return '(';
+    case Delimiter::Brace:
+      return '{';
+    case Delimiter::Bracket:
+      return '[';
+    case Delimiter::None:
+      return 0;
   }
   return 0;
 }
 
 char close_char(Delimiter d) {
   switch (d) {
-    case Delimiter::Parenthesis: return ')';
-    case Delimiter::Brace: return '}';
-    case Delimiter::Bracket: return ']';
-    case Delimiter::None: return 0;
+    case Delimiter::Parenthesis:
+      return ')';
+    case Delimiter::Brace:
+      return '}';
+    case Delimiter::Bracket:
+      return ']';
+    case Delimiter::None:
+      return 0;
   }
   return 0;
 }

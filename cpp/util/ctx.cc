@@ -96,8 +96,8 @@ Result<void> Ctx::read_key(const MetaItem& item) {
   const PathNode& key = item.path;
   if (path_is_ident(key, kCrateKey)) {
     auto needs_path = [&] {
-      return fail(ExpansionError::spanning(key.tokens,
-                                           std::string(kCrateNeedsPath)));
+      return fail(
+          ExpansionError::spanning(key.tokens, std::string(kCrateNeedsPath)));
     };
     if (item.form != MetaItem::Form::NameValue) return needs_path();
     Result<ExprNode> value = parse_expr(item.value);
@@ -106,15 +106,16 @@ Result<void> Ctx::read_key(const MetaItem& item) {
     return {};
   }
   if (path_is_ident(key, kOnErrorKey)) {
-    on_error_span = key.tokens[0].span.join(key.tokens[key.tokens.size() - 1].span);
+    on_error_span =
+        key.tokens[0].span.join(key.tokens[key.tokens.size() - 1].span);
     if (item.form != MetaItem::Form::NameValue) {
       Span after = key.tokens[key.tokens.size() - 1].span;
       return fail(after, "expected `=`");
     }
     ExprNode value = QV_TRY(parse_expr(item.value, item.eq_span));
     if (value.kind != ExprNode::Kind::StrLit) {
-      return fail(ExpansionError::spanning(value.tokens,
-                                           "expected string literal"));
+      return fail(
+          ExpansionError::spanning(value.tokens, "expected string literal"));
     }
     const StrLiteral& lit = *value.str_lit;
     if (lit.value == "skip") {

@@ -30,16 +30,20 @@ Token ident_at_call_site(std::string_view text) {
 
 int kind_order(GenericParamDecl::Kind kind) {
   switch (kind) {
-    case GenericParamDecl::Kind::Lifetime: return 0;
-    case GenericParamDecl::Kind::Type: return 1;
-    case GenericParamDecl::Kind::Const: return 2;
+    case GenericParamDecl::Kind::Lifetime:
+      return 0;
+    case GenericParamDecl::Kind::Type:
+      return 1;
+    case GenericParamDecl::Kind::Const:
+      return 2;
   }
   return 1;
 }
 
 }  // namespace
 
-const FieldBounds FieldBounds::ALL_SELF = FieldBounds::all_fields(kSelfTraitOnly);
+const FieldBounds FieldBounds::ALL_SELF =
+    FieldBounds::all_fields(kSelfTraitOnly);
 const FieldBounds FieldBounds::TRAILING_SELF =
     FieldBounds::trailing_field(kSelfTraitOnly);
 const SelfBounds SelfBounds::SIZED = SelfBounds::list(kSizedOnly);
@@ -109,9 +113,9 @@ BoundPredicate ImplBlockBuilder::padding_predicate(
   if (!parsed) throw std::logic_error("padding check on an unparsed repr");
   const repr::AnyRepr& repr = *parsed;
   TokenStream core = ctx_.core_path();
-  TokenStream none = quote(
-      "(#core::option::Option::None::<#core::num::NonZeroUsize>)",
-      {{"core", core}});
+  TokenStream none =
+      quote("(#core::option::Option::None::<#core::num::NonZeroUsize>)",
+            {{"core", core}});
   auto non_zero = [&](uint32_t n, Span span) {
     TokenStream lit;
     lit.push_literal(std::to_string(n) + "u32", Span::call_site());
@@ -122,7 +126,8 @@ BoundPredicate ImplBlockBuilder::padding_predicate(
   TokenStream align = none;
   if (auto a = repr.get_align()) align = non_zero(a->value.get(), a->span);
   TokenStream packed = none;
-  if (auto p = repr.get_packed()) packed = non_zero(p->get(), Span::call_site());
+  if (auto p = repr.get_packed())
+    packed = non_zero(p->get(), Span::call_site());
 
   std::vector<TokenStream> tags;
   if (tag) tags.push_back(tokens_of(*tag));
@@ -151,7 +156,8 @@ BoundPredicate ImplBlockBuilder::padding_predicate(
 
 std::vector<TokenStream> ImplBlockBuilder::impl_params() const {
   std::vector<const GenericParamDecl*> params;
-  for (const GenericParamDecl& p : ctx_.ast.generics.params) params.push_back(&p);
+  for (const GenericParamDecl& p : ctx_.ast.generics.params)
+    params.push_back(&p);
   for (const GenericParamDecl& p : param_extras_) params.push_back(&p);
   std::stable_sort(params.begin(), params.end(),
                    [](const GenericParamDecl* a, const GenericParamDecl* b) {
@@ -216,7 +222,8 @@ TokenStream ImplBlockBuilder::build() && {
 
   TokenStream allow;
   if (ctx_.skip_errors) allow = quote("#[allow(trivial_bounds)]");
-  TokenStream impl = quote(R"(
+  TokenStream impl =
+      quote(R"(
     #allow
     unsafe impl<#(#params),*> #trait_path for #Ident<#(#args),*>
     where
@@ -226,13 +233,13 @@ TokenStream ImplBlockBuilder::build() && {
       #inner
     }
   )",
-                           {{"allow", std::move(allow)},
-                            {"params", impl_params()},
-                            {"trait_path", std::move(trait_path)},
-                            {"Ident", ctx_.ast.ident},
-                            {"args", type_args()},
-                            {"preds", std::move(preds)},
-                            {"inner", inner_extras_ ? *inner_extras_ : TokenStream()}});
+            {{"allow", std::move(allow)},
+             {"params", impl_params()},
+             {"trait_path", std::move(trait_path)},
+             {"Ident", ctx_.ast.ident},
+             {"args", type_args()},
+             {"preds", std::move(preds)},
+             {"inner", inner_extras_ ? *inner_extras_ : TokenStream()}});
 
   std::vector<std::optional<TokenStream>> items;
   items.push_back(ctx_.cfg_compile_error());

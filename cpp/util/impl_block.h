@@ -18,7 +18,12 @@ namespace qv {
 // Which field types get a predicate.
 class FieldBounds {
  public:
-  enum class Kind : uint8_t { NoFieldBounds, AllFields, TrailingField, Explicit };
+  enum class Kind : uint8_t {
+    NoFieldBounds,
+    AllFields,
+    TrailingField,
+    Explicit
+  };
 
   static FieldBounds none() { return FieldBounds(Kind::NoFieldBounds, {}); }
   // One predicate per field of `fields`, for an enum over every variant.
@@ -81,11 +86,15 @@ class PaddingCheck {
     EnumPadding,
   };
 
-  static PaddingCheck struct_padding() { return PaddingCheck(Kind::StructPadding); }
+  static PaddingCheck struct_padding() {
+    return PaddingCheck(Kind::StructPadding);
+  }
   static PaddingCheck repr_c_struct_padding() {
     return PaddingCheck(Kind::ReprCStructPadding);
   }
-  static PaddingCheck union_padding() { return PaddingCheck(Kind::UnionPadding); }
+  static PaddingCheck union_padding() {
+    return PaddingCheck(Kind::UnionPadding);
+  }
   // `context` (the tag enum's definition) opens the padding macro's block.
   static PaddingCheck enum_padding(TokenStream context) {
     PaddingCheck p(Kind::EnumPadding);

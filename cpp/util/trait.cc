@@ -10,9 +10,9 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kTraitNames[] = {
-    "KnownLayout", "HasTag",    "HasField",  "ProjectField", "Immutable",
-    "Project",     "TryFromBytes", "FromZeros", "FromBytes",  "IntoBytes",
-    "Unaligned",   "Sized",     "ByteHash",  "ByteEq",       "SplitAt",
+    "KnownLayout", "HasTag",       "HasField",  "ProjectField", "Immutable",
+    "Project",     "TryFromBytes", "FromZeros", "FromBytes",    "IntoBytes",
+    "Unaligned",   "Sized",        "ByteHash",  "ByteEq",       "SplitAt",
 };
 
 // Re-parses tokens that are built to be a path; failing is a bug.
@@ -31,16 +31,17 @@ TokenStream client_tokens(Client client) {
 }  // namespace
 
 PathNode client_crate_path(Client client, const Ctx& ctx) {
-  return reparse_path(quote("#crate::#client", {{"crate", ctx.crate_root},
-                                                 {"client", client_tokens(client)}}));
+  return reparse_path(
+      quote("#crate::#client",
+            {{"crate", ctx.crate_root}, {"client", client_tokens(client)}}));
 }
 
 void render_tokens(Client client, TokenStream& out) {
   out.push_ident("project_clients", Span::call_site());
   out.push_puncts("::", Span::call_site());
-  out.push_ident(client == Client::ProjectDerive ? "ProjectDerive"
-                                                 : "TryFromBytesDerive",
-                 Span::call_site());
+  out.push_ident(
+      client == Client::ProjectDerive ? "ProjectDerive" : "TryFromBytesDerive",
+      Span::call_site());
 }
 
 Trait Trait::has_tag(Client client) {
@@ -71,10 +72,10 @@ std::string_view Trait::name() const {
 PathNode Trait::crate_path(const Ctx& ctx) const {
   switch (kind_) {
     case Kind::HasTag:
-      return reparse_path(quote(
-          "#crate::HasTag<#client_path>",
-          {{"crate", ctx.crate_root},
-           {"client_path", client_crate_path(client_, ctx)}}));
+      return reparse_path(
+          quote("#crate::HasTag<#client_path>",
+                {{"crate", ctx.crate_root},
+                 {"client_path", client_crate_path(client_, ctx)}}));
     case Kind::HasField: {
       const FieldProjection& p = projection();
       return reparse_path(quote(
@@ -128,13 +129,13 @@ void Trait::render_tokens(TokenStream& out) const {
     }
     case Kind::ProjectField: {
       const FieldProjection& p = projection();
-      args = quote(
-          "<#client, #field_ty, #src_invariants, #variant_id, #field_id>",
-          {{"client", client_tokens(client_)},
-           {"field_ty", p.field_ty},
-           {"src_invariants", src_invariants()},
-           {"variant_id", p.variant_id},
-           {"field_id", p.field_id}});
+      args =
+          quote("<#client, #field_ty, #src_invariants, #variant_id, #field_id>",
+                {{"client", client_tokens(client_)},
+                 {"field_ty", p.field_ty},
+                 {"src_invariants", src_invariants()},
+                 {"variant_id", p.variant_id},
+                 {"field_id", p.field_id}});
       break;
     }
     default:

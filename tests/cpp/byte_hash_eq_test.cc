@@ -45,7 +45,8 @@ TEST(ByteHash, WritesTheHashImplementation) {
       {"union U { a: u8, b: i8 }", hash_impl(q, hash + " for U", "")},
       {"struct W<'a, T: Copy = u8, const N: usize = 4>(&'a [T; N]) where T: "
        "Send;",
-       hash_impl(q, "<'a, T: Copy, const N: usize> " + hash + " for W<'a, T, N>",
+       hash_impl(q,
+                 "<'a, T: Copy, const N: usize> " + hash + " for W<'a, T, N>",
                  "T: Send")},
       {"struct T<A>(A) where A: Copy, A: Send,;",
        hash_impl(q, "<A> " + hash + " for T<A>", "A: Copy, A: Send,")},
@@ -69,7 +70,8 @@ TEST(ByteEq, WritesPartialEqAndEq) {
             expected(block(eq_impls("::quarvel", "", "S", ""))));
   EXPECT_EQ(
       token_texts(expand_source(
-          "ByteEq", "#[quarvel(crate = \"rt\")] enum E<T = u8> where T: Copy { A(T) }")),
+          "ByteEq",
+          "#[quarvel(crate = \"rt\")] enum E<T = u8> where T: Copy { A(T) }")),
       expected(block(eq_impls("::rt", "<T>", "E<T>", "T: Copy"))));
 }
 

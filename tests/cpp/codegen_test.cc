@@ -62,21 +62,23 @@ TEST(DataView, StructsAndUnionsHaveOneUnnamedVariant) {
 
 TEST(ImplBlockBuilder, SortsExtraParametersByKind) {
   Ctx ctx = ctx_for(
-      "struct W<'a, T: Copy = u8, const N: usize = 4> where T: 'a { a: &'a [T; N] }");
+      "struct W<'a, T: Copy = u8, const N: usize = 4> where T: 'a { a: &'a [T; "
+      "N] }");
   ItemView view(ctx.ast.data);
   std::vector<GenericParamDecl> extras;
   extras.push_back(*parse_generic_param(lexed("A").tokens));
   std::vector<GenericParamDecl> more;
   more.push_back(*parse_generic_param(lexed("B").tokens));
-  TokenStream out = ImplBlockBuilder(ctx, view, Trait::Kind::Immutable,
-                                     FieldBounds::none())
-                        .param_extras(std::move(extras))
-                        .param_extras(std::move(more))
-                        .build();
+  TokenStream out =
+      ImplBlockBuilder(ctx, view, Trait::Kind::Immutable, FieldBounds::none())
+          .param_extras(std::move(extras))
+          .param_extras(std::move(more))
+          .build();
   EXPECT_EQ(token_texts(out),
             expected(block("unsafe impl<'a, T: Copy, A, B, const N: usize> "
                            "::quarvel::Immutable for W<'a, T, { N }> where T: "
-                           "'a, { " + kMarker + " }")));
+                           "'a, { " +
+                           kMarker + " }")));
 }
 
 TEST(ImplBlockBuilder, BoundsSelfAndExtras) {
@@ -94,23 +96,24 @@ TEST(ImplBlockBuilder, BoundsSelfAndExtras) {
   EXPECT_EQ(token_texts(out),
             expected(block("unsafe impl<> ::quarvel::IntoBytes for D<> where "
                            "[u8]: ::quarvel::IntoBytes + ::quarvel::Unaligned, "
-                           "Self: " + kCore + "::marker::Sized, { " + kMarker +
+                           "Self: " +
+                           kCore + "::marker::Sized, { " + kMarker +
                            " type X = u8; }")));
 }
 
 TEST(ImplBlockBuilder, SkipModeMakesAddedBoundsHigherRanked) {
   Ctx ctx = ctx_for("struct P<T>(T, u8) where T: Copy;", true);
   ItemView view(ctx.ast.data);
-  TokenStream out = ImplBlockBuilder(ctx, view, Trait::Kind::Immutable,
-                                     FieldBounds::ALL_SELF)
-                        .outer_extras(expected_stream("struct After;"))
-                        .build();
+  TokenStream out =
+      ImplBlockBuilder(ctx, view, Trait::Kind::Immutable, FieldBounds::ALL_SELF)
+          .outer_extras(expected_stream("struct After;"))
+          .build();
   EXPECT_EQ(token_texts(out),
             expected(block("#[allow(trivial_bounds)] unsafe impl<T> "
                            "::quarvel::Immutable for P<T> where T: Copy, "
                            "for<'qv> T: ::quarvel::Immutable, for<'qv> u8: "
-                           "::quarvel::Immutable, { " + kMarker +
-                           " } struct After;")));
+                           "::quarvel::Immutable, { " +
+                           kMarker + " } struct After;")));
 }
 
 TEST(ImplBlockBuilder, TryFromBytesUsesTheBareBlockWithInvariants) {
@@ -125,8 +128,8 @@ TEST(ImplBlockBuilder, TryFromBytesUsesTheBareBlockWithInvariants) {
 }
 
 TEST(ImplBlockBuilder, PaddingPredicates) {
-  const std::string none =
-      "(" + kCore + "::option::Option::None::<" + kCore + "::num::NonZeroUsize>)";
+  const std::string none = "(" + kCore + "::option::Option::None::<" + kCore +
+                           "::num::NonZeroUsize>)";
   struct Case {
     const char* src;
     PaddingCheck check;
@@ -135,34 +138,35 @@ TEST(ImplBlockBuilder, PaddingPredicates) {
       {"#[repr(C, align(4))] struct S { a: u8, b: [u16; 3] }",
        PaddingCheck::struct_padding(),
        "(): ::quarvel::util::macro_util::PaddingFree<Self, { "
-       "::quarvel::struct_padding!(Self, (" + kCore +
-           "::num::NonZeroUsize::new(4u32 as usize)), " + none +
+       "::quarvel::struct_padding!(Self, (" +
+           kCore + "::num::NonZeroUsize::new(4u32 as usize)), " + none +
            ", [(u8), ([u16; 3])]) }>,"},
       {"#[repr(C, packed(2))] union U { a: u8, b: u16 }",
        PaddingCheck::union_padding(),
        "(): ::quarvel::util::macro_util::PaddingFree<Self, { "
-       "::quarvel::union_padding!(Self, " + none + ", (" + kCore +
+       "::quarvel::union_padding!(Self, " +
+           none + ", (" + kCore +
            "::num::NonZeroUsize::new(2u32 as usize)), [(u8), (u16)]) }>,"},
       {"#[repr(C)] struct S { a: u8 }", PaddingCheck::repr_c_struct_padding(),
        "(): ::quarvel::util::macro_util::DynamicPaddingFree<Self, { "
-       "::quarvel::repr_c_struct_has_padding!(Self, " + none + ", " + none +
-           ", [(u8)]) }>,"},
+       "::quarvel::repr_c_struct_has_padding!(Self, " +
+           none + ", " + none + ", [(u8)]) }>,"},
       {"#[repr(u8)] enum E { A(u8), B }",
        PaddingCheck::enum_padding(expected_stream("struct Ctx;")),
        "(): ::quarvel::util::macro_util::PaddingFree<Self, { struct Ctx; "
-       "::quarvel::enum_padding!(Self, " + none + ", " + none +
-           ", ___QuarvelTag, [(u8)], []) }>,"},
+       "::quarvel::enum_padding!(Self, " +
+           none + ", " + none + ", ___QuarvelTag, [(u8)], []) }>,"},
   };
   for (const Case& c : cases) {
     Ctx ctx = ctx_for(c.src);
     ItemView view(ctx.ast.data);
-    TokenStream out = ImplBlockBuilder(ctx, view, Trait::Kind::IntoBytes,
-                                       FieldBounds::none())
-                          .padding_check(c.check)
-                          .build();
-    std::string ty = std::holds_alternative<UnionData>(ctx.ast.data) ? "U<>"
+    TokenStream out =
+        ImplBlockBuilder(ctx, view, Trait::Kind::IntoBytes, FieldBounds::none())
+            .padding_check(c.check)
+            .build();
+    std::string ty = std::holds_alternative<UnionData>(ctx.ast.data)  ? "U<>"
                      : std::holds_alternative<EnumData>(ctx.ast.data) ? "E<>"
-                                                                       : "S<>";
+                                                                      : "S<>";
     EXPECT_EQ(token_texts(out),
               expected(block("unsafe impl<> ::quarvel::IntoBytes for " + ty +
                              " where " + c.pred + " { " + kMarker + " }")))
@@ -174,10 +178,10 @@ TEST(ImplBlockBuilder, AlignTokensCarryTheHintSpan) {
   LexedSource src = lexed("#[repr(C, align(4))] struct S { a: u8 }");
   Ctx ctx = *Ctx::try_from_derive_input(*parse_input_item(src.tokens));
   ItemView view(ctx.ast.data);
-  TokenStream out = ImplBlockBuilder(ctx, view, Trait::Kind::IntoBytes,
-                                     FieldBounds::none())
-                        .padding_check(PaddingCheck::struct_padding())
-                        .build();
+  TokenStream out =
+      ImplBlockBuilder(ctx, view, Trait::Kind::IntoBytes, FieldBounds::none())
+          .padding_check(PaddingCheck::struct_padding())
+          .build();
   std::vector<std::string> texts = token_texts(out);
   size_t lit = 0;
   while (lit < texts.size() && texts[lit] != "4u32") ++lit;
@@ -208,13 +212,16 @@ TEST(TagEnum, MirrorsVariantsAndRepr) {
     repr::EnumTypeRepr repr = *repr::EnumTypeRepr::from_attrs(ctx.ast.attrs);
     TokenStream out =
         generate_tag_enum(ctx, repr, std::get<EnumData>(ctx.ast.data));
-    EXPECT_EQ(token_texts(out),
-              expected(c.repr +
-                       " #[allow(dead_code, clippy::derive_partial_eq_without_eq)] "
-                       "#[derive(Copy, Clone, PartialEq)] pub enum "
-                       "___QuarvelTag { " + c.variants +
-                       " } unsafe impl ::quarvel::Immutable for ___QuarvelTag "
-                       "{ " + kMarker + " }"))
+    EXPECT_EQ(
+        token_texts(out),
+        expected(c.repr +
+                 " #[allow(dead_code, clippy::derive_partial_eq_without_eq)] "
+                 "#[derive(Copy, Clone, PartialEq)] pub enum "
+                 "___QuarvelTag { " +
+                 c.variants +
+                 " } unsafe impl ::quarvel::Immutable for ___QuarvelTag "
+                 "{ " +
+                 kMarker + " }"))
         << c.src;
     // The attribute carries the hint's span (the call site when implied).
     Span first = out[0].span;
@@ -259,18 +266,23 @@ TEST(TagEnum, EnumSize) {
 
 TEST(Trait, PathsAndRenderings) {
   Ctx ctx = ctx_for("#[quarvel(crate = \"rt\")] struct S;");
-  auto path = [&](const Trait& t) { return token_texts(t.crate_path(ctx).tokens); };
+  auto path = [&](const Trait& t) {
+    return token_texts(t.crate_path(ctx).tokens);
+  };
   EXPECT_EQ(path(Trait::Kind::Immutable), expected("::rt::Immutable"));
   EXPECT_EQ(path(Trait::Kind::Sized),
             expected("::rt::util::macro_util::core_reexport::marker::Sized"));
-  EXPECT_EQ(path(Trait::has_tag(Client::TryFromBytesDerive)),
-            expected("::rt::HasTag<::rt::project_clients::TryFromBytesDerive>"));
-  FieldProjection p{*parse_expr(lexed("A").tokens), *parse_type(lexed("B").tokens),
+  EXPECT_EQ(
+      path(Trait::has_tag(Client::TryFromBytesDerive)),
+      expected("::rt::HasTag<::rt::project_clients::TryFromBytesDerive>"));
+  FieldProjection p{*parse_expr(lexed("A").tokens),
+                    *parse_type(lexed("B").tokens),
                     *parse_expr(lexed("C").tokens)};
   Trait has_field = Trait::has_field(Client::TryFromBytesDerive, p);
-  EXPECT_EQ(path(has_field),
-            expected("::rt::HasField<::rt::project_clients::TryFromBytesDerive, "
-                     "B, A, C>"));
+  EXPECT_EQ(
+      path(has_field),
+      expected("::rt::HasField<::rt::project_clients::TryFromBytesDerive, "
+               "B, A, C>"));
   TokenStream rendered;
   has_field.render_tokens(rendered);
   EXPECT_EQ(token_texts(rendered),

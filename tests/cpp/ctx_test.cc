@@ -1,8 +1,9 @@
+#include "util/ctx.h"
+
 #include <gtest/gtest.h>
 
 #include "expansion.h"
 #include "support.h"
-#include "util/ctx.h"
 
 namespace qv::test {
 namespace {
@@ -69,9 +70,12 @@ struct PathCase {
 
 TEST(Ctx, CratePathsFollowTheOverride) {
   const PathCase cases[] = {
-      {nullptr, "::quarvel"},          {"a::b", "::a::b"},
-      {"::a::b", "::a::b"},            {"crate::a", "crate::a"},
-      {"self::a", "self::a"},          {"super::super::a", "super::super::a"},
+      {nullptr, "::quarvel"},
+      {"a::b", "::a::b"},
+      {"::a::b", "::a::b"},
+      {"crate::a", "crate::a"},
+      {"self::a", "self::a"},
+      {"super::super::a", "super::super::a"},
       {"self::super::a", "self::super::a"},
   };
   for (const PathCase& c : cases) {
@@ -81,15 +85,15 @@ TEST(Ctx, CratePathsFollowTheOverride) {
     Result<Ctx> ctx = Ctx::try_from_derive_input(item(src));
     ASSERT_TRUE(ctx) << src;
     EXPECT_EQ(token_texts(ctx->crate_root.tokens), expected(c.root)) << src;
-    EXPECT_EQ(token_texts(ctx->core_path()),
-              expected(std::string(c.root) + "::util::macro_util::core_reexport"));
+    EXPECT_EQ(
+        token_texts(ctx->core_path()),
+        expected(std::string(c.root) + "::util::macro_util::core_reexport"));
   }
 }
 
 TEST(Ctx, CratePathTokensCarryTheLiteralSpan) {
   LexedSource src = lexed("#[quarvel(crate = \"a::b\")] struct S;");
-  Result<Ctx> ctx =
-      Ctx::try_from_derive_input(*parse_input_item(src.tokens));
+  Result<Ctx> ctx = Ctx::try_from_derive_input(*parse_input_item(src.tokens));
   ASSERT_TRUE(ctx);
   const TokenStream& root = ctx->crate_root.tokens;
   ASSERT_EQ(root.size(), 6u);

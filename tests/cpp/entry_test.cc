@@ -1,6 +1,7 @@
+#include "entry.h"
+
 #include <gtest/gtest.h>
 
-#include "entry.h"
 #include "expansion.h"
 #include "support.h"
 
@@ -10,7 +11,8 @@ namespace {
 TEST(Entry, ParseAndContextErrorsStandAlone) {
   for (const char* src : {"struct S<T", "struct S {} x", "fn f() {}",
                           "#[quarvel(crate = \"Self\")] struct S;"}) {
-    std::vector<std::string> texts = token_texts(expand_source("Immutable", src));
+    std::vector<std::string> texts =
+        token_texts(expand_source("Immutable", src));
     ASSERT_FALSE(texts.empty()) << src;
     EXPECT_EQ(texts[0], ":") << src;  // `::core::compile_error!`, no block
     EXPECT_EQ(error_lines("Immutable", src).size(), 1u) << src;
@@ -43,15 +45,17 @@ TEST(Entry, MixedInvariantTestMacroExpandsToNothing) {
       expand_source("__test_hygienically_mixed_invariant", "struct S { a: u8 }")
           .empty());
   EXPECT_TRUE(
-      expand_source("__test_hygienically_mixed_invariant", "garbage ! @ 1").empty());
+      expand_source("__test_hygienically_mixed_invariant", "garbage ! @ 1")
+          .empty());
 }
 
 TEST(Entry, EveryRegisteredNameIsFound) {
-  const char* names[] = {"KnownLayout", "Immutable", "Project", "TryFromBytes",
-                         "FromZeros",   "FromBytes", "IntoBytes", "Unaligned",
-                         "ByteHash",    "ByteEq",    "SplitAt",
-                         "__test_hygienically_mixed_invariant", "most_traits",
-                         "FromZeroes",  "AsBytes"};
+  const char* names[] = {
+      "KnownLayout",  "Immutable",  "Project",
+      "TryFromBytes", "FromZeros",  "FromBytes",
+      "IntoBytes",    "Unaligned",  "ByteHash",
+      "ByteEq",       "SplitAt",    "__test_hygienically_mixed_invariant",
+      "most_traits",  "FromZeroes", "AsBytes"};
   uint32_t number = 1;
   for (const char* name : names) {
     std::optional<MacroId> id = macro_by_name(name);

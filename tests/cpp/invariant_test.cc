@@ -1,6 +1,7 @@
+#include "invariant/invariant.h"
+
 #include <gtest/gtest.h>
 
-#include "invariant/invariant.h"
 #include "support.h"
 
 namespace qv::test {
@@ -13,10 +14,12 @@ struct ErrorCase {
 
 TEST(Invariant, RefusesMalformedAndMisplacedInvariants) {
   const std::string expected_item = ": expected `invariant(...)`";
-  const std::string named_only = ": invariants are only supported on named fields";
+  const std::string named_only =
+      ": invariants are only supported on named fields";
   const ErrorCase cases[] = {
       {"struct S { #[quarvel(invariant)] a: u8 }", {"1:22" + expected_item}},
-      {"struct S { #[quarvel(invariant = x)] a: u8 }", {"1:22" + expected_item}},
+      {"struct S { #[quarvel(invariant = x)] a: u8 }",
+       {"1:22" + expected_item}},
       {"struct S { #[quarvel(invariant[x > 0])] a: u8 }",
        {"1:22" + expected_item}},
       {"struct S { #[quarvel(invariant{x > 0})] a: u8 }",
@@ -79,10 +82,11 @@ TEST(Invariant, ValidateFindsTheFirstInvariant) {
 }
 
 TEST(Invariant, ParseKeepsSourceOrder) {
-  InputItem one = item(
-      "struct S { #[quarvel(invariant(a), invariant(b))] x: u8 }");
+  InputItem one =
+      item("struct S { #[quarvel(invariant(a), invariant(b))] x: u8 }");
   InputItem two = item(
-      "struct S { #[quarvel(invariant(a))] #[doc = \"x\"] #[quarvel(invariant(b))] x: u8 }");
+      "struct S { #[quarvel(invariant(a))] #[doc = \"x\"] "
+      "#[quarvel(invariant(b))] x: u8 }");
   for (const InputItem* it : {&one, &two}) {
     const auto& field = std::get<StructData>(it->data).fields.fields[0];
     Result<std::vector<ExprNode>> found = invariant::parse(field.attrs);
@@ -109,8 +113,10 @@ TEST(Invariant, BindFieldsNestsOneBlockPerNameToken) {
   TokenStream out =
       invariant::bind_fields({{&fields[0], b0}, {&fields[1], b1}}, inv);
   std::string inner = "b > a";
-  for (const char* binding : {"b0", "b0", "b0"}) inner = let("a", binding, inner);
-  for (const char* binding : {"b1", "b1", "b1"}) inner = let("b", binding, inner);
+  for (const char* binding : {"b0", "b0", "b0"})
+    inner = let("a", binding, inner);
+  for (const char* binding : {"b1", "b1", "b1"})
+    inner = let("b", binding, inner);
   EXPECT_EQ(token_texts(out), expected(inner));
   // Outermost binding: the `b` of the expression, with its own span.
   EXPECT_EQ(out[16].text, "b");

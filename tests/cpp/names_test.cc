@@ -35,10 +35,12 @@ TEST(FreshIdent, LengthensPastCollidingIdentifiers) {
       {"struct S { ___QvAlignment2: u8, ___QvAlignment_x: u8 }",
        "___QvAlignment", "___QvAlignment"},
       {"struct S { field_0: u8, field_01: u8 }", "field_0", "field_0_"},
-      {"struct S { r#___QvAlignment: u8 }", "___QvAlignment", "___QvAlignment_"},
+      {"struct S { r#___QvAlignment: u8 }", "___QvAlignment",
+       "___QvAlignment_"},
       {"struct S<'___QvAliasing> { a: &'___QvAliasing u8 }", "___QvAliasing",
        "___QvAliasing_"},
-      {"/// ___QvAlignment\nstruct S { a: [u8; { let _ = \"___QvAlignment\"; 1 }] }",
+      {"/// ___QvAlignment\nstruct S { a: [u8; { let _ = \"___QvAlignment\"; 1 "
+       "}] }",
        "___QvAlignment", "___QvAlignment"},
       {"#[a(___QvAlignment__)] struct S { x: [u8; ___QvAlignment] }",
        "___QvAlignment", "___QvAlignment___"},
@@ -67,9 +69,9 @@ bool is_hex32(std::string_view s) {
 }
 
 TEST(FreshNames, HashTheItemWhenItHoldsABang) {
-  for (const char* src :
-       {"struct S { a: [u8; m!()] }", "enum E { A = !0 }",
-        "struct S { a: fn() -> ! }", "struct S where [(); (1 != 2) as usize]: { }"}) {
+  for (const char* src : {"struct S { a: [u8; m!()] }", "enum E { A = !0 }",
+                          "struct S { a: fn() -> ! }",
+                          "struct S where [(); (1 != 2) as usize]: { }"}) {
     Ctx ctx = ctx_for(src);
     std::string ident = ctx.fresh_ident("___QvAlignment").text;
     ASSERT_TRUE(ident.starts_with("___QvAlignment_")) << src;

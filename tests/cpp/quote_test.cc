@@ -1,8 +1,9 @@
+#include "platform/quote.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "platform/quote.h"
 #include "support.h"
 
 namespace qv::test {
@@ -60,7 +61,8 @@ TEST(Quote, MisuseIsABug) {
   TokenStream one = expected_stream("x");
   EXPECT_THROW(quote("#missing"), std::logic_error);
   EXPECT_THROW(quote("#l", {{"l", two}}), std::logic_error);
-  EXPECT_THROW(quote("#(#a #b)*", {{"a", two}, {"b", three}}), std::logic_error);
+  EXPECT_THROW(quote("#(#a #b)*", {{"a", two}, {"b", three}}),
+               std::logic_error);
   EXPECT_THROW(quote("#(#s)*", {{"s", one}}), std::logic_error);
   EXPECT_THROW(quote("#(#l)", {{"l", two}}), std::logic_error);
 }
