@@ -3,6 +3,11 @@
 #include <array>
 
 #include "derive/derive.h"
+#include "derive/from_bytes.h"
+#include "derive/into_bytes.h"
+#include "derive/known_layout.h"
+#include "derive/project.h"
+#include "derive/try_from_bytes.h"
 #include "platform/syntax.h"
 #include "util/ctx.h"
 
@@ -17,22 +22,6 @@ TokenStream into_ts(Result<TokenStream> result) {
   return compile_error_tokens(result.error());
 }
 
-// Stands in for a derive whose body is not built yet.
-template <const char* kName>
-Result<TokenStream> not_supported_yet(const Ctx&, Trait) {
-  return fail(Span::call_site(), std::string("`") + kName +
-                                     "` is not supported yet by this version "
-                                     "of quarvel-derive");
-}
-
-constexpr char kKnownLayout[] = "KnownLayout";
-constexpr char kProject[] = "Project";
-constexpr char kTryFromBytes[] = "TryFromBytes";
-constexpr char kFromZeros[] = "FromZeros";
-constexpr char kFromBytes[] = "FromBytes";
-constexpr char kIntoBytes[] = "IntoBytes";
-constexpr char kMostTraits[] = "most_traits";
-
 struct Registration {
   std::string_view name;
   MacroId id;
@@ -41,19 +30,19 @@ struct Registration {
 };
 
 constexpr std::array<Registration, 15> kRegistrations = {{
-    {"KnownLayout", MacroId::KnownLayout, not_supported_yet<kKnownLayout>,
+    {"KnownLayout", MacroId::KnownLayout, derive::known_layout::derive,
      Trait::Kind::KnownLayout},
     {"Immutable", MacroId::Immutable, derive::derive_immutable,
      Trait::Kind::Immutable},
-    {"Project", MacroId::Project, not_supported_yet<kProject>,
+    {"Project", MacroId::Project, derive::project::derive,
      Trait::Kind::Project},
-    {"TryFromBytes", MacroId::TryFromBytes, not_supported_yet<kTryFromBytes>,
-     Trait::Kind::TryFromBytes},
-    {"FromZeros", MacroId::FromZeros, not_supported_yet<kFromZeros>,
+    {"TryFromBytes", MacroId::TryFromBytes,
+     derive::try_from_bytes::derive_try_from_bytes, Trait::Kind::TryFromBytes},
+    {"FromZeros", MacroId::FromZeros, derive::from_bytes::derive_from_zeros,
      Trait::Kind::FromZeros},
-    {"FromBytes", MacroId::FromBytes, not_supported_yet<kFromBytes>,
+    {"FromBytes", MacroId::FromBytes, derive::from_bytes::derive_from_bytes,
      Trait::Kind::FromBytes},
-    {"IntoBytes", MacroId::IntoBytes, not_supported_yet<kIntoBytes>,
+    {"IntoBytes", MacroId::IntoBytes, derive::into_bytes::derive_into_bytes,
      Trait::Kind::IntoBytes},
     {"Unaligned", MacroId::Unaligned, derive::unaligned::derive_unaligned,
      Trait::Kind::Unaligned},
@@ -63,11 +52,25 @@ constexpr std::array<Registration, 15> kRegistrations = {{
      Trait::Kind::SplitAt},
     {"__test_hygienically_mixed_invariant",
      MacroId::TestHygienicallyMixedInvariant, nullptr, Trait::Kind::Sized},
-    {"most_traits", MacroId::MostTraits, not_supported_yet<kMostTraits>,
-     Trait::Kind::Sized},
+    {"most_traits", MacroId::MostTraits, nullptr, Trait::Kind::Sized},
     {"FromZeroes", MacroId::FromZeroes, nullptr, Trait::Kind::FromZeros},
     {"AsBytes", MacroId::AsBytes, nullptr, Trait::Kind::IntoBytes},
 }};
+
+// The bodies that `most_traits` runs, in order, each with its own trait.
+struct MostTraitsRow {
+  DeriveFn body;
+  Trait::Kind top_level;
+};
+
+constexpr MostTraitsRow kMostTraits[] = {
+    {derive::known_layout::derive, Trait::Kind::KnownLayout},
+    {derive::derive_immutable, Trait::Kind::Immutable},
+    {derive::from_bytes::derive_from_bytes, Trait::Kind::FromBytes},
+    {derive::into_bytes::derive_into_bytes, Trait::Kind::IntoBytes},
+    {derive::derive_split_at, Trait::Kind::SplitAt},
+    {derive::unaligned::derive_unaligned, Trait::Kind::Unaligned},
+};
 
 const Registration& registration(MacroId id) {
   return kRegistrations[static_cast<size_t>(id) - 1];
@@ -88,6 +91,30 @@ TokenStream derive_entry(const TokenStream& input, DeriveFn body,
     return ctx->const_block(std::move(items));
   }
   return const_block(std::move(items));
+}
+
+// Every trait of the table that the item supports, in skip-errors mode: a
+// body's error contributes nothing.
+TokenStream most_traits(const TokenStream& input) {
+  Result<InputItem> item = parse_input_item(input);
+  if (!item) return compile_error_tokens(item.error());
+  Result<Ctx> built = Ctx::try_from_derive_input(std::move(*item));
+  if (!built) return compile_error_tokens(built.error());
+  Ctx ctx = std::move(*built).skip_on_error();
+  TokenStream out;
+  auto run = [&](DeriveFn body, Trait::Kind top_level) {
+    if (Result<TokenStream> tokens = body(ctx, top_level)) {
+      out.append(std::move(*tokens));
+    }
+  };
+  for (const MostTraitsRow& row : kMostTraits) run(row.body, row.top_level);
+  if (ctx.invariant_span) {
+    run(derive::try_from_bytes::derive_try_from_bytes,
+        Trait::Kind::TryFromBytes);
+  }
+  std::vector<std::optional<TokenStream>> items;
+  items.push_back(std::move(out));
+  return ctx.const_block(std::move(items));
 }
 
 }  // namespace
@@ -112,6 +139,8 @@ TokenStream expand(MacroId id, const TokenStream& input) {
       return expand(MacroId::FromZeros, input);
     case MacroId::AsBytes:
       return expand(MacroId::IntoBytes, input);
+    case MacroId::MostTraits:
+      return most_traits(input);
     default:
       break;
   }

@@ -11,6 +11,12 @@
 
 use core::marker::PhantomData;
 
+mod into_bytes;
+mod known_layout;
+
+pub use into_bytes::*;
+pub use known_layout::*;
+
 /// Types whose every byte is initialized: no padding, so a value can be read
 /// as a byte slice.
 ///
@@ -176,6 +182,9 @@ pub mod util {
         pub trait DynamicPaddingFree<T: ?Sized, const HAS_PADDING: bool> {}
 
         impl<T: ?Sized> DynamicPaddingFree<T, false> for () {}
+
+        pub use crate::into_bytes::macro_util::*;
+        pub use crate::known_layout::macro_util::*;
     }
 }
 

@@ -1,0 +1,3 @@
+//! Support for the `IntoBytes` derive.
+
+pub mod macro_util {}

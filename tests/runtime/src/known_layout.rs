@@ -1,0 +1,3 @@
+//! `KnownLayout`: layouts of possibly unsized types.
+
+pub mod macro_util {}
