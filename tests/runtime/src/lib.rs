@@ -14,8 +14,7 @@ use core::marker::PhantomData;
 mod into_bytes;
 mod known_layout;
 
-pub use into_bytes::*;
-pub use known_layout::*;
+pub use known_layout::{DstLayout, KnownLayout, SizeInfo};
 
 /// Types whose every byte is initialized: no padding, so a value can be read
 /// as a byte slice.
@@ -201,17 +200,38 @@ macro_rules! struct_padding {
 
 /// Whether a `repr(C)` struct has padding, laying its fields out one after
 /// the other as `repr(C)` does (a packing argument limits each field's
-/// alignment, an alignment argument raises the struct's).
+/// alignment, an alignment argument raises the struct's). The last field may
+/// be a slice: then the struct has no padding only if it has none at every
+/// length of the slice.
 #[macro_export]
 macro_rules! repr_c_struct_has_padding {
-    ($t:ty, ($($align:tt)*), ($($packed:tt)*), [$(($field:ty)),* $(,)?]) => {
+    ($t:ty, ($($align:tt)*), ($($packed:tt)*), [$(($($field:tt)*)),* $(,)?]) => {
         $crate::__repr_c_has_padding(
-            &[$((
-                $crate::util::macro_util::core_reexport::mem::size_of::<$field>(),
-                $crate::util::macro_util::core_reexport::mem::align_of::<$field>(),
-            )),*],
+            &[$($crate::__repr_c_field!($($field)*)),*],
             $($align)*,
             $($packed)*,
+        )
+    };
+}
+
+/// The `(size, alignment, element size)` of one field of a `repr(C)` layout:
+/// a slice takes no bytes at length zero and one element size per element;
+/// any other field has its fixed size and an element size of 0.
+#[doc(hidden)]
+#[macro_export]
+macro_rules! __repr_c_field {
+    ([$elem:ty]) => {
+        (
+            0,
+            $crate::util::macro_util::core_reexport::mem::align_of::<$elem>(),
+            $crate::util::macro_util::core_reexport::mem::size_of::<$elem>(),
+        )
+    };
+    ($field:ty) => {
+        (
+            $crate::util::macro_util::core_reexport::mem::size_of::<$field>(),
+            $crate::util::macro_util::core_reexport::mem::align_of::<$field>(),
+            0,
         )
     };
 }
@@ -240,6 +260,7 @@ macro_rules! enum_padding {
             &[$(&[$((
                 $crate::util::macro_util::core_reexport::mem::size_of::<$field>(),
                 $crate::util::macro_util::core_reexport::mem::align_of::<$field>(),
+                0,
             )),*]),*],
             $($align)*,
             $($packed)*,
@@ -249,11 +270,11 @@ macro_rules! enum_padding {
 
 use core::num::NonZeroUsize;
 
-/// The size of a `repr(C)` layout over `(size, align)` pairs, the `leading`
-/// one first, and whether it leaves any gap.
+/// The size of a `repr(C)` layout over the fields of `__repr_c_field!`, a
+/// `leading` `(size, align)` pair first, and whether it leaves any gap.
 const fn repr_c_layout(
     leading: Option<(usize, usize)>,
-    fields: &[(usize, usize)],
+    fields: &[(usize, usize, usize)],
     align: Option<NonZeroUsize>,
     packed: Option<NonZeroUsize>,
 ) -> (usize, bool) {
@@ -265,8 +286,8 @@ const fn repr_c_layout(
     while i < count {
         let (size, mut field_align) = match leading {
             Some(first) if i == 0 => first,
-            Some(_) => fields[i - 1],
-            None => fields[i],
+            Some(_) => (fields[i - 1].0, fields[i - 1].1),
+            None => (fields[i].0, fields[i].1),
         };
         if let Some(packed) = packed {
             if packed.get() < field_align {
@@ -287,12 +308,17 @@ const fn repr_c_layout(
         }
     }
     let size = offset.next_multiple_of(max_align);
+    // A trailing slice of n elements ends at `offset + n * element size`,
+    // which stays a multiple of the alignment only if the element size is.
+    if let Some(&(_, _, element_size)) = fields.last() {
+        gap |= element_size % max_align != 0;
+    }
     (size, gap || size != offset)
 }
 
 #[doc(hidden)]
 pub const fn __repr_c_has_padding(
-    fields: &[(usize, usize)],
+    fields: &[(usize, usize, usize)],
     align: Option<NonZeroUsize>,
     packed: Option<NonZeroUsize>,
 ) -> bool {
@@ -303,7 +329,7 @@ pub const fn __repr_c_has_padding(
 pub const fn __enum_has_padding(
     enum_size: usize,
     tag: (usize, usize),
-    variants: &[&[(usize, usize)]],
+    variants: &[&[(usize, usize, usize)]],
     align: Option<NonZeroUsize>,
     packed: Option<NonZeroUsize>,
 ) -> bool {
@@ -337,6 +363,22 @@ mod tests {
     struct NoGap {
         _a: u16,
         _b: [u8; 2],
+    }
+
+    // The macro reads only the field list; these structs name the layouts
+    // that the lists describe.
+    #[allow(dead_code)]
+    #[repr(C)]
+    struct EvenTail {
+        _len: u16,
+        _data: [u16],
+    }
+
+    #[allow(dead_code)]
+    #[repr(C)]
+    struct OddTail {
+        _len: u16,
+        _data: [u8],
     }
 
     #[repr(C)]
@@ -390,6 +432,20 @@ mod tests {
             (NonZeroUsize::new(8u32 as usize)),
             (NONE),
             [(u16), ([u8; 2])]
+        ));
+        // A slice tail of bytes after a `u16` leaves a byte of padding at
+        // every odd length.
+        assert!(!crate::repr_c_struct_has_padding!(
+            EvenTail,
+            (NONE),
+            (NONE),
+            [(u16), ([u16])]
+        ));
+        assert!(crate::repr_c_struct_has_padding!(
+            OddTail,
+            (NONE),
+            (NONE),
+            [(u16), ([u8])]
         ));
         assert!(crate::union_padding!(Uneven, (NONE), (NONE), [(u8), (u32)]));
         assert!(!crate::union_padding!(Uneven, (NONE), (NONE), [(u32)]));
