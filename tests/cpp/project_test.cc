@@ -1,0 +1,736 @@
+// Field projection: the `HasTag`, `HasField` and `ProjectField`
+// implementations of structs, unions and enums, the internal types of the
+// enum projection, and the refusals of the `Project` derive.
+#include "derive/project.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "expansion.h"
+#include "support.h"
+#include "util/data.h"
+
+namespace qv::test {
+namespace {
+
+using derive::project::derive_enum;
+using derive::project::derive_projection_struct_union;
+
+const std::string q = "::quarvel";
+const std::string kInvariant = "::quarvel::invariant::";
+const std::string kInfallible = kCore + "::convert::Infallible";
+const std::string kStructId = "{ ::quarvel::STRUCT_VARIANT_ID }";
+const std::string kUnionId = "{ ::quarvel::UNION_VARIANT_ID }";
+const std::string kReprCUnionId = "{ ::quarvel::REPR_C_UNION_VARIANT_ID }";
+const std::string kOnErrorGate =
+    "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
+    "#[cfg(not(quarvel_unstable_linux))] " +
+    kCore +
+    "::compile_error!(\"`on_error` is experimental; pass '--cfg "
+    "quarvel_unstable_linux' to enable\"); };";
+
+Ctx ctx_for(const std::string& source) {
+  Result<Ctx> ctx = Ctx::try_from_derive_input(item(source));
+  if (!ctx) throw std::runtime_error(ctx.error().message());
+  return std::move(*ctx);
+}
+
+std::string client_path(const std::string& client) {
+  return "::quarvel::project_clients::" + client;
+}
+
+std::string ident_id(const std::string& name) {
+  return "{ ::quarvel::ident_id!(" + name + ") }";
+}
+
+std::string joined(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return a + ", " + b;
+}
+
+// The aliasing and alignment parameters of a `ProjectField` implementation.
+std::string invariant_params(const std::string& aliasing,
+                             const std::string& aliasing_bound,
+                             const std::string& alignment) {
+  return aliasing + ": " + kInvariant + aliasing_bound + ", " + alignment +
+         ": " + kInvariant + "Alignment";
+}
+
+// One block of the builder: `head` (gate items, the skip-mode attribute)
+// and `unsafe impl<params> trait for ty where preds { marker inner }`.
+std::string impl_block(const std::string& head, const std::string& params,
+                       const std::string& trait, const std::string& ty,
+                       const std::string& preds, const std::string& inner) {
+  return block(head + " unsafe impl<" + params + "> " + trait + " for " + ty +
+               " where " + preds + " { " + kMarker + " " + inner + " }");
+}
+
+std::string project_fn(const std::string& has_field, const std::string& body) {
+  return "#[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, "
+         "Self>,) -> *mut <Self as " +
+         has_field + ">::Type { " + body + " }";
+}
+
+// ---- Structs and unions -----------------------------------------------------
+
+// The expected projection of one struct or union.
+struct Record {
+  std::string ty = "S<>";  // the type with the builder's arguments
+  std::string params{};    // the item's parameters in an impl
+  std::string preds{};     // its where predicates, each with a comma
+  std::string vid = kStructId;
+  bool is_union = false;
+  bool packed = false;
+  std::string client = "ProjectDerive";
+  std::string head{};
+  std::string aliasing = "___QvAliasing";
+  std::string alignment = "___QvAlignment";
+  // The parameters of the `ProjectField` implementations, when the extra
+  // ones do not simply follow the item's.
+  std::string pf_params{};
+};
+
+struct RecordField {
+  std::string vis;
+  std::string name;  // as written, or the position
+  std::string marker;
+  std::string ty;
+};
+
+std::string record_field_block(const Record& r, const RecordField& f) {
+  std::string cp = client_path(r.client);
+  std::string fid = ident_id(f.name);
+  std::string has_field = "::quarvel::HasField<" + cp + ", " + f.marker + ", " +
+                          r.vid + ", " + fid + ">";
+  std::string out =
+      f.vis + " enum " + f.marker + " {} " +
+      impl_block(r.head, r.params, has_field, r.ty, r.preds,
+                 "type Type = " + f.ty + "; " +
+                     project_fn(has_field,
+                                "let slf = slf.as_ptr(); unsafe "
+                                "{ " +
+                                    kCore + "::ptr::addr_of_mut!((*slf)." +
+                                    f.name + ") }"));
+  std::string params =
+      r.pf_params.empty()
+          ? joined(r.params,
+                   invariant_params(r.aliasing, "Aliasing", r.alignment))
+          : r.pf_params;
+  std::string out_alignment = r.packed ? kInvariant + "Unaligned" : r.alignment;
+  for (const char* v : {"Uninit", "Initialized", "Safe"}) {
+    if (r.is_union && std::string(v) == "Safe") continue;
+    std::string validity = kInvariant + v;
+    out += impl_block(r.head, params,
+                      "::quarvel::ProjectField<" + cp + ", " + f.marker +
+                          ", (" + r.aliasing + ", " + r.alignment + ", " +
+                          validity + "), " + r.vid + ", " + fid + ">",
+                      r.ty, r.preds,
+                      "type Error = " + kInfallible + "; type Invariants = (" +
+                          r.aliasing + ", " + out_alignment + ", " + validity +
+                          ");");
+  }
+  return block(out);
+}
+
+// The outer block: `HasTag`, then one block per field.
+std::string record(const Record& r, const std::vector<RecordField>& fields) {
+  std::string out = impl_block(
+      r.head, r.params, "::quarvel::HasTag<" + client_path(r.client) + ">",
+      r.ty, r.preds,
+      "type Tag = (); type ProjectToTag = "
+      "::quarvel::pointer::cast::CastToUnit;");
+  for (const RecordField& f : fields) out += " " + record_field_block(r, f);
+  return block(out);
+}
+
+// Reports the first token where `actual` and the hand-written text differ,
+// with some context, instead of two screens of tokens.
+void expect_tokens(const TokenStream& actual, const std::string& text,
+                   const std::string& what) {
+  std::vector<std::string> got = token_texts(actual);
+  std::vector<std::string> want = expected(text);
+  size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  if (i == got.size() && i == want.size()) return;
+  auto around = [i](const std::vector<std::string>& texts) {
+    std::string out;
+    size_t from = i < 12 ? 0 : i - 12;
+    for (size_t k = from; k < texts.size() && k < i + 12; ++k) {
+      out += (k == i ? " >>" : " ") + texts[k];
+    }
+    return out;
+  };
+  ADD_FAILURE() << what << ": first difference at token " << i << " (got "
+                << got.size() << ", want " << want.size()
+                << ")\n  got: " << around(got) << "\n want: " << around(want);
+}
+
+struct ErrorCase {
+  const char* input;
+  std::vector<std::string> errors;
+};
+
+struct RecordCase {
+  const char* input;
+  Record shape;
+  std::vector<RecordField> fields;
+};
+
+TEST(ProjectStructUnion, Implementations) {
+  const RecordCase cases[] = {
+      {"struct S { a: u8, b: u16 }",
+       {},
+       {{"", "a", "___QvField_a", "u8"}, {"", "b", "___QvField_b", "u16"}}},
+      {"struct S(u8, u16);",
+       {},
+       {{"", "0", "___QvField_0", "u8"}, {"", "1", "___QvField_1", "u16"}}},
+      {"struct S { r#type: u8 }",
+       {},
+       {{"", "r#type", "___QvField_type", "u8"}}},
+      {"struct S { pub(crate) len: u32, pub b: u8 }",
+       {},
+       {{"pub(crate)", "len", "___QvField_len", "u32"},
+        {"pub", "b", "___QvField_b", "u8"}}},
+      {"union U { a: u8, b: u16 }",
+       {.ty = "U<>", .vid = kUnionId, .is_union = true},
+       {{"", "a", "___QvField_a", "u8"}, {"", "b", "___QvField_b", "u16"}}},
+      {"#[repr(C)] union U { a: u8 }",
+       {.ty = "U<>", .vid = kReprCUnionId, .is_union = true},
+       {{"", "a", "___QvField_a", "u8"}}},
+      {"#[repr(C, packed)] union U { a: u8 }",
+       {.ty = "U<>", .vid = kReprCUnionId, .is_union = true, .packed = true},
+       {{"", "a", "___QvField_a", "u8"}}},
+      {"#[repr(transparent)] union U { a: u8 }",
+       {.ty = "U<>", .vid = kUnionId, .is_union = true},
+       {{"", "a", "___QvField_a", "u8"}}},
+      {"#[repr(packed)] union U { a: u8 }",
+       {.ty = "U<>", .vid = kUnionId, .is_union = true, .packed = true},
+       {{"", "a", "___QvField_a", "u8"}}},
+      {"#[repr(packed)] struct S { a: u16 }",
+       {.packed = true},
+       {{"", "a", "___QvField_a", "u16"}}},
+      {"#[repr(packed(2))] struct S { a: u16 }",
+       {.packed = true},
+       {{"", "a", "___QvField_a", "u16"}}},
+      {"#[repr(C, packed(4))] struct S(u64);",
+       {.packed = true},
+       {{"", "0", "___QvField_0", "u64"}}},
+      {"#[repr(C, align(8))] struct S(u64);",
+       {},
+       {{"", "0", "___QvField_0", "u64"}}},
+      {"#[repr(transparent)] struct S(u64);",
+       {},
+       {{"", "0", "___QvField_0", "u64"}}},
+      {"struct S<'a, T, const N: usize> { a: &'a [T; N] }",
+       {.ty = "S<'a, T, { N }>",
+        .params = "'a, T, const N: usize",
+        .pf_params =
+            "'a, T, " +
+            invariant_params("___QvAliasing", "Aliasing", "___QvAlignment") +
+            ", const N: usize"},
+       {{"", "a", "___QvField_a", "&'a [T; N]"}}},
+      {"struct S<T: Copy = u8> where T: 'static { a: T }",
+       {.ty = "S<T>", .params = "T: Copy", .preds = "T: 'static,"},
+       {{"", "a", "___QvField_a", "T"}}},
+      {"#[quarvel(on_error = \"skip\")] struct S { a: u8 }",
+       {.head = kOnErrorGate + " #[allow(trivial_bounds)]"},
+       {{"", "a", "___QvField_a", "u8"}}},
+      // Generated names are lengthened past the input's identifiers.
+      {"struct S<___QvAliasing> { ___QvField_x: ___QvAliasing }",
+       {.ty = "S<___QvAliasing>",
+        .params = "___QvAliasing",
+        .aliasing = "___QvAliasing_"},
+       {{"", "___QvField_x", "___QvField_____QvField_x", "___QvAliasing"}}},
+      {"struct S { ___QvAlignment: u8, ___QvField__y: u8 }",
+       {.alignment = "___QvAlignment_"},
+       {{"", "___QvAlignment", "___QvField______QvAlignment", "u8"},
+        {"", "___QvField__y", "___QvField______QvField__y", "u8"}}},
+  };
+  for (const RecordCase& c : cases) {
+    expect_tokens(expand_source("Project", c.input),
+                  block(record(c.shape, c.fields)), c.input);
+  }
+}
+
+TEST(ProjectStructUnion, ClientsDifferOnlyInTheClientPath) {
+  for (const char* src : {"struct S { a: u8 }", "union S { a: u8 }"}) {
+    Ctx ctx = ctx_for(src);
+    Record shape;
+    shape.is_union = std::holds_alternative<UnionData>(ctx.ast.data);
+    if (shape.is_union) shape.vid = kUnionId;
+    for (auto [client, name] :
+         {std::pair{Client::ProjectDerive, "ProjectDerive"},
+          std::pair{Client::TryFromBytesDerive, "TryFromBytesDerive"}}) {
+      shape.client = name;
+      Result<TokenStream> out =
+          derive_projection_struct_union(ctx, ItemView(ctx.ast.data), client);
+      ASSERT_TRUE(out) << out.error().message();
+      expect_tokens(*out, record(shape, {{"", "a", "___QvField_a", "u8"}}),
+                    std::string(src) + " for " + name);
+    }
+  }
+}
+
+TEST(ProjectStructUnion, Spans) {
+  LexedSource src = lexed("struct S { pub(crate) len: u32 }");
+  Ctx ctx = *Ctx::try_from_derive_input(*parse_input_item(src.tokens));
+  TokenStream out = *derive_projection_struct_union(ctx, ItemView(ctx.ast.data),
+                                                    Client::ProjectDerive);
+  std::map<std::string, std::set<std::string>> spans;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const Token& t = out[i];
+    if (t.is_ident()) spans[t.text].insert(where(src, t.span));
+  }
+  // Generated parameters and markers are hygienic; input tokens keep their
+  // place; everything else is at the call site.
+  using Set = std::set<std::string>;
+  EXPECT_EQ(spans["___QvField_len"], Set{"mixed_site"});
+  EXPECT_EQ(spans["___QvAliasing"], Set{"mixed_site"});
+  EXPECT_EQ(spans["___QvAlignment"], Set{"mixed_site"});
+  EXPECT_EQ(spans["pub"], Set{"1:12"});
+  EXPECT_EQ(spans["crate"], Set{"1:16"});
+  EXPECT_EQ(spans["len"], Set{"1:23"});
+  EXPECT_EQ(spans["u32"], Set{"1:28"});
+  EXPECT_EQ(spans["S"], Set{"1:8"});
+  for (const char* generated :
+       {"enum", "ident_id", "STRUCT_VARIANT_ID", "ProjectDerive", "Uninit",
+        "addr_of_mut", "slf", "Infallible", "CastToUnit"}) {
+    EXPECT_EQ(spans[generated], Set{"call_site"}) << generated;
+  }
+}
+
+TEST(ProjectStructUnion, MacroCallsInTheInputHashTheGeneratedNames) {
+  Ctx ctx = ctx_for("struct S { a: [u8; m!()] }");
+  TokenStream out = *derive_projection_struct_union(ctx, ItemView(ctx.ast.data),
+                                                    Client::ProjectDerive);
+  std::set<std::string> generated;
+  for (const std::string& text : token_texts(out)) {
+    if (text.starts_with("___Qv")) generated.insert(text);
+  }
+  ASSERT_EQ(generated.size(), 3u);
+  auto it = generated.begin();
+  EXPECT_TRUE(
+      std::regex_match(*it++, std::regex("___QvAliasing_[0-9a-f]{32}")));
+  EXPECT_TRUE(
+      std::regex_match(*it++, std::regex("___QvAlignment_[0-9a-f]{32}")));
+  EXPECT_TRUE(std::regex_match(*it++, std::regex("___QvField_[0-9a-f]{32}_a")));
+}
+
+TEST(ProjectStructUnion, VariantIds) {
+  struct Case {
+    const char* input;
+    std::string result;  // the expression, or `LINE:COL: message`
+  } cases[] = {
+      {"struct S { a: u8 }", kStructId},
+      {"#[repr(u8)] struct S { a: u8 }", kStructId},  // hints not read
+      {"union U { a: u8 }", kUnionId},
+      {"#[repr(Rust)] union U { a: u8 }", kUnionId},
+      {"#[repr(transparent)] union U { a: u8 }", kUnionId},
+      {"#[repr(packed)] union U { a: u8 }", kUnionId},
+      {"#[repr(align(4))] union U { a: u8 }", kUnionId},
+      {"#[repr(C)] union U { a: u8 }", kReprCUnionId},
+      {"#[repr(C, packed)] union U { a: u8 }", kReprCUnionId},
+      {"#[repr(align(4), C)] union U { a: u8 }", kReprCUnionId},
+      {"#[repr(u8)] union U { a: u8 }",
+       "1:8: unsupported representation hint for the decorated type"},
+  };
+  for (const Case& c : cases) {
+    LexedSource src = lexed(c.input);
+    Ctx ctx = *Ctx::try_from_derive_input(*parse_input_item(src.tokens));
+    Result<ExprNode> vid = derive::project::struct_union_variant_id(ctx);
+    if (!vid) {
+      EXPECT_EQ(where(src, vid.error().start()) + ": " + vid.error().message(),
+                c.result)
+          << c.input;
+      continue;
+    }
+    EXPECT_EQ(token_texts(vid->tokens), expected(c.result)) << c.input;
+  }
+}
+
+// ---- Enums
+// --------------------------------------------------------------------
+
+struct EnumVariant {
+  std::string ident{};  // as written
+  std::string bare{};   // without `r#`
+  bool unit = false;
+  std::vector<std::pair<std::string, std::string>> fields{};  // name, type
+};
+
+// The expected scaffolding of one enum.
+struct EnumShape {
+  std::string repr = "u8";
+  std::vector<EnumVariant> variants{};
+  std::string args{};               // type arguments, without brackets
+  std::string params{};             // impl parameters
+  std::string preds{};              // where predicates, each with a comma
+  std::string impl_generics{};      // as the variant structs declare them
+  std::string where_clause{};       // after the variant structs' fields
+  std::string declared_generics{};  // as the union and raw enum declare them
+  std::string client = "ProjectDerive";
+};
+
+std::string with_brackets(const std::string& args) {
+  return args.empty() ? "" : "<" + args + ">";
+}
+
+std::string enum_tag_items(const EnumShape& e) {
+  std::string tags;
+  std::string consts;
+  for (const EnumVariant& v : e.variants) {
+    tags += v.ident + ", ";
+    consts += "const ___QUARVEL_TAG_" + v.bare +
+              ": ___QuarvelTagPrimitive = ___QuarvelTag::" + v.ident +
+              " as ___QuarvelTagPrimitive; ";
+  }
+  bool c = e.repr == "C";
+  return "#[repr(" + e.repr +
+         ")] #[allow(dead_code, clippy::derive_partial_eq_without_eq)] "
+         "#[derive(Copy, Clone, PartialEq)] pub enum ___QuarvelTag { " +
+         tags + "} unsafe impl ::quarvel::Immutable for ___QuarvelTag { " +
+         kMarker +
+         " } type ___QuarvelTagPrimitive = "
+         "::quarvel::util::macro_util::SizeToTag<{ " +
+         kCore + "::mem::size_of::<___QuarvelTag>() },>; " + consts +
+         "type ___QuarvelOuterTag = " + (c ? "___QuarvelTag" : "()") +
+         "; type ___QuarvelInnerTag = " + (c ? "()" : "___QuarvelTag") + ";";
+}
+
+// The variant structs, the union and the raw enum, each followed by its
+// projection.
+std::string enum_internal_types(const EnumShape& e) {
+  std::string ty_generics = with_brackets(e.args);
+  std::string out;
+  std::string union_fields;
+  std::vector<RecordField> union_record;
+  for (const EnumVariant& v : e.variants) {
+    if (v.unit) continue;
+    std::string name = "___QuarvelVariantStruct_" + v.bare;
+    std::vector<RecordField> fields = {
+        {"", "0", "___QvField_0",
+         kCore + "::mem::MaybeUninit<___QuarvelInnerTag>"}};
+    std::string types;
+    for (const auto& [field, ty] : v.fields) {
+      std::string pos = std::to_string(fields.size());
+      fields.push_back({"", pos, "___QvField_" + pos, ty});
+      types += ty + ", ";
+    }
+    std::string marker = kCore + "::marker::PhantomData<E" + ty_generics + ">";
+    std::string last = std::to_string(fields.size());
+    fields.push_back({"", last, "___QvField_" + last, marker});
+    out += "#[repr(C)] struct " + name + e.impl_generics + " (" + kCore +
+           "::mem::MaybeUninit<___QuarvelInnerTag>, " + types + marker + ",) " +
+           e.where_clause + "; " +
+           record({.ty = name + "<" + e.args + ">",
+                   .params = e.params,
+                   .preds = e.preds,
+                   .client = e.client},
+                  fields) +
+           " ";
+    std::string union_field_ty =
+        kCore + "::mem::ManuallyDrop<" + name + ty_generics + ">";
+    union_fields += "__field_" + v.bare + ": " + union_field_ty + ", ";
+    union_record.push_back({"", "__field_" + v.bare,
+                            "___QvField___field_" + v.bare, union_field_ty});
+  }
+  union_record.push_back({"", "__nonempty", "___QvField___nonempty", "()"});
+  out += "#[repr(C)] union ___QuarvelVariants" + e.declared_generics + " { " +
+         union_fields + "__nonempty: (), } " +
+         record({.ty = "___QuarvelVariants<" + e.args + ">",
+                 .params = e.params,
+                 .vid = kReprCUnionId,
+                 .is_union = true,
+                 .client = e.client},
+                union_record);
+  std::string variants_ty = "___QuarvelVariants" + ty_generics;
+  out += " #[repr(C)] struct ___QuarvelRawEnum" + e.declared_generics +
+         " { tag: ___QuarvelOuterTag, variants: " + variants_ty + ", } " +
+         record({.ty = "___QuarvelRawEnum<" + e.args + ">",
+                 .params = e.params,
+                 .client = e.client},
+                {{"", "tag", "___QvField_tag", "___QuarvelOuterTag"},
+                 {"", "variants", "___QvField_variants", variants_ty}});
+  return out;
+}
+
+std::string enum_field_impls(const EnumShape& e, const EnumVariant& v,
+                             size_t index) {
+  const auto& [name, ty] = v.fields[index];
+  std::string cp = client_path(e.client);
+  std::string self_ty = "E<" + e.args + ">";
+  std::string vid = ident_id(v.ident);
+  std::string fid = ident_id(name);
+  std::string has_field =
+      "::quarvel::HasField<" + cp + ", (), " + vid + ", " + fid + ">";
+  auto step = [&](const std::string& variant_id, const std::string& field) {
+    return ".project::<_, Projection<" + cp + ", _, " + variant_id + ", " +
+           ident_id(field) + ">>()";
+  };
+  std::string body =
+      "use ::quarvel::pointer::cast::{CastSized, Projection}; "
+      "slf.project::<___QuarvelRawEnum" +
+      with_brackets(e.args) + ", CastSized>()" + step(kStructId, "variants") +
+      step(kReprCUnionId, "__field_" + v.bare) + step(kStructId, "value") +
+      step(kStructId, std::to_string(index + 1)) + ".as_ptr()";
+  std::string out =
+      impl_block("", e.params, has_field, self_ty, e.preds,
+                 "type Type = " + ty + "; " + project_fn(has_field, body));
+  for (const char* validity : {"Uninit", "Initialized", "Safe"}) {
+    bool safe = std::string(validity) == "Safe";
+    std::string v_ty = kInvariant + validity;
+    std::string is_projectable =
+        "#[inline(always)] fn is_projectable(tag: ::quarvel::pointer::Ptr<'_, "
+        "<Self as ::quarvel::HasTag<" +
+        cp + ">>::Tag, (" + kInvariant + "Shared, ___QvAlignment, " +
+        kInvariant + "Safe,),>,) -> " + kCore +
+        "::result::Result<(), ()> { let tag = "
+        "tag.read::<::quarvel::BecauseImmutable>(); if tag == ___QuarvelTag::" +
+        v.ident + " { " + kCore + "::result::Result::Ok(()) } else { " + kCore +
+        "::result::Result::Err(()) } }";
+    out +=
+        " " +
+        impl_block(
+            "",
+            joined(e.params, invariant_params("___QvAliasing",
+                                              safe ? "Reference" : "Aliasing",
+                                              "___QvAlignment")),
+            "::quarvel::ProjectField<" + cp +
+                ", (), (___QvAliasing, "
+                "___QvAlignment, " +
+                v_ty + "), " + vid + ", " + fid + ">",
+            self_ty, e.preds,
+            "type Error = " + (safe ? std::string("()") : kInfallible) +
+                "; type Invariants = (___QvAliasing, ___QvAlignment, " + v_ty +
+                "); " + (safe ? is_projectable : ""));
+  }
+  return out;
+}
+
+std::string enum_scaffolding(const EnumShape& e) {
+  std::string out =
+      enum_tag_items(e) + " " + enum_internal_types(e) + " " +
+      impl_block("", e.params,
+                 "::quarvel::HasTag<" + client_path(e.client) + ">",
+                 "E<" + e.args + ">", e.preds,
+                 "type Tag = ___QuarvelTag; type ProjectToTag = "
+                 "::quarvel::pointer::cast::CastSized;");
+  for (const EnumVariant& v : e.variants) {
+    for (size_t i = 0; i < v.fields.size(); ++i) {
+      out += " " + enum_field_impls(e, v, i);
+    }
+  }
+  return out;
+}
+
+const std::vector<EnumVariant> kMixedVariants = {
+    {"A", "A", false, {{"0", "u16"}}},
+    {"B", "B", true, {}},
+    {"C", "C", false, {{"x", "u32"}, {"y", "u8"}}},
+};
+
+struct EnumCase {
+  const char* input;
+  EnumShape shape;
+};
+
+TEST(ProjectEnum, Scaffolding) {
+  const EnumCase cases[] = {
+      {"#[repr(u8)] enum E { A(u16), B, C { x: u32, y: u8 } }",
+       {.variants = kMixedVariants}},
+      {"#[repr(C)] enum E { A(u16), B, C { x: u32, y: u8 } }",
+       {.repr = "C", .variants = kMixedVariants}},
+      {"#[repr(i32, align(4))] enum E { A(u8) }",
+       {.repr = "i32", .variants = {{"A", "A", false, {{"0", "u8"}}}}}},
+      // An empty field list still gets a variant struct and a union field.
+      {"#[repr(u8)] enum E { A(u8), B {} }",
+       {.variants = {{"A", "A", false, {{"0", "u8"}}}, {"B", "B", false, {}}}}},
+      {"#[repr(u8)] enum E { r#type(u8) }",
+       {.variants = {{"r#type", "type", false, {{"0", "u8"}}}}}},
+      {"#[repr(u8)] enum E<'a, T: Copy = u8> where T: Sized { A(&'a T) }",
+       {.variants = {{"A", "A", false, {{"0", "&'a T"}}}},
+        .args = "'a, T",
+        .params = "'a, T: Copy",
+        .preds = "T: Sized,",
+        .impl_generics = "<'a, T: Copy>",
+        .where_clause = "where T: Sized",
+        .declared_generics = "<'a, T: Copy = u8>"}},
+  };
+  for (const EnumCase& c : cases) {
+    expect_tokens(expand_source("Project", c.input),
+                  block(block(enum_scaffolding(c.shape))), c.input);
+  }
+}
+
+TEST(ProjectEnum, ClientsDifferOnlyInTheClientPath) {
+  Ctx ctx = ctx_for("#[repr(u8)] enum E { A(u16), B, C { x: u32, y: u8 } }");
+  const EnumData& data = std::get<EnumData>(ctx.ast.data);
+  for (auto [client, name] :
+       {std::pair{Client::ProjectDerive, "ProjectDerive"},
+        std::pair{Client::TryFromBytesDerive, "TryFromBytesDerive"}}) {
+    Result<TokenStream> out = derive_enum(ctx, data, client);
+    ASSERT_TRUE(out) << out.error().message();
+    expect_tokens(
+        *out, enum_scaffolding({.variants = kMixedVariants, .client = name}),
+        name);
+  }
+}
+
+TEST(ProjectEnum, GeneratedNamesTakeTheVariantSpan) {
+  LexedSource src = lexed("#[repr(u8)] enum E { r#type(u16) }");
+  InputItem input = *parse_input_item(src.tokens);
+  const Token& variant = std::get<EnumData>(input.data).variants[0].ident;
+  struct Case {
+    Token ident;
+    const char* text;
+  } cases[] = {
+      {derive::project::tag_ident(variant), "___QUARVEL_TAG_type"},
+      {derive::project::variant_struct_ident(variant),
+       "___QuarvelVariantStruct_type"},
+      {derive::project::variants_union_field_ident(variant), "__field_type"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.ident.text, c.text);
+    EXPECT_FALSE(c.ident.raw);
+    EXPECT_EQ(where(src, c.ident.span), "1:22") << c.text;
+  }
+
+  Ctx ctx = *Ctx::try_from_derive_input(std::move(input));
+  TokenStream out = *derive_enum(ctx, std::get<EnumData>(ctx.ast.data),
+                                 Client::ProjectDerive);
+  std::map<std::string, std::set<std::string>> spans;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const Token& t = out[i];
+    if (t.is_ident()) {
+      spans[(t.raw ? "r#" : "") + t.text].insert(where(src, t.span));
+    }
+  }
+  using Set = std::set<std::string>;
+  EXPECT_EQ(spans["___QuarvelVariantStruct_type"], Set{"1:22"});
+  EXPECT_EQ(spans["__field_type"], Set{"1:22"});
+  EXPECT_EQ(spans["___QUARVEL_TAG_type"], Set{"1:22"});
+  EXPECT_EQ(spans["r#type"], Set{"1:22"});
+  EXPECT_EQ(spans["u16"], Set{"1:29"});
+  EXPECT_EQ(spans["E"], Set{"1:18"});
+  // Projections of the enum and of its internal types alike.
+  EXPECT_EQ(spans["___QvAliasing"], Set{"mixed_site"});
+  EXPECT_EQ(spans["___QvAlignment"], Set{"mixed_site"});
+  for (const char* generated :
+       {"___QuarvelTag", "___QuarvelRawEnum", "___QuarvelVariants",
+        "___QuarvelTagPrimitive", "variants", "value", "__nonempty",
+        "is_projectable", "tag", "Reference"}) {
+    EXPECT_EQ(spans[generated], Set{"call_site"}) << generated;
+  }
+}
+
+TEST(ProjectEnum, GeneratedParametersAvoidTheEnumsIdentifiers) {
+  Ctx ctx = ctx_for(
+      "#[repr(u8)] enum E<___QvAlignment> { A(___QvAlignment), B(u8) }");
+  TokenStream out = *derive_enum(ctx, std::get<EnumData>(ctx.ast.data),
+                                 Client::ProjectDerive);
+  // The enum and the internal types, which carry its parameter, all get the
+  // lengthened alignment parameter in their invariant tuples.
+  std::vector<std::string> texts = token_texts(out);
+  size_t tuples = 0;
+  for (size_t i = 1; i + 2 < texts.size(); ++i) {
+    if (texts[i - 1] != "(" || texts[i] != "___QvAliasing") continue;
+    ++tuples;
+    EXPECT_EQ(texts[i + 2], "___QvAlignment_") << "tuple " << tuples;
+  }
+  // Two tuples (the trait's and `Invariants`) per `ProjectField`: three of
+  // those per field of the enum (2 fields), of the variant structs (3 each)
+  // and of the raw enum (2), two per field of the union (3).
+  EXPECT_EQ(tuples, 2u * (3 * 2 + 3 * 3 * 2 + 3 * 2 + 2 * 3));
+}
+
+TEST(ProjectEnum, InternalTypesKeepTheEnumsOptions) {
+  TokenStream out = expand_source("Project",
+                                  "#[quarvel(on_error = \"skip\")] #[repr(u8)] "
+                                  "enum E { A(u8), B { x: u16 } "
+                                  "}");
+  std::vector<std::string> texts = token_texts(out);
+  auto count = [&](const char* text) {
+    return std::count(texts.begin(), texts.end(), text);
+  };
+  // Every implementation but the tag enum's `Immutable` comes from the
+  // builder, in skip-errors mode and with the `on_error` gate, also those of
+  // the internal types.
+  long impls = count("impl") - 1;
+  // `HasTag`, then `HasField` and the `ProjectField`s per field: the enum
+  // (2 fields), the variant structs (3 fields each), the union (3 fields,
+  // no `Safe`) and the raw enum (2 fields).
+  EXPECT_EQ(impls, (1 + 2 * 4) + 2 * (1 + 3 * 4) + (1 + 3 * 3) + (1 + 2 * 4));
+  EXPECT_EQ(count("trivial_bounds"), impls);
+  EXPECT_EQ(count("quarvel_unstable_linux"), impls);
+}
+
+// ---- The derive's output and refusals
+// -----------------------------------------
+
+TEST(Project, EmptyOutputs) {
+  for (const char* src : {
+           "struct S;",
+           "struct S {}",
+           "struct S();",
+           "#[repr(u8)] struct S;",
+           "#[repr(u8)] union U {}",
+           "enum E {}",
+           "enum E { A, B }",
+           "enum E { A {}, B() }",
+           "#[repr(packed)] enum E { A }",
+           "#[repr(transparent)] enum E { A }",
+       }) {
+    EXPECT_EQ(token_texts(expand_source("Project", src)), expected(block("")))
+        << src;
+  }
+}
+
+TEST(Project, Refusals) {
+  const std::string layout =
+      ": must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
+      "this type's memory layout";
+  const std::string unsupported =
+      ": unsupported representation hint for the decorated type";
+  const ErrorCase cases[] = {
+      {"enum E { A(u8) }", {"1:1" + layout}},
+      {"#[repr(transparent)] enum E { A(u8) }", {"1:1" + layout}},
+      {"#[repr(Rust)] enum E { A, B(u8) }", {"1:1" + layout}},
+      {"#[repr(align(4))] enum E { A { x: u8 } }", {"1:1" + layout}},
+      {"#[quarvel(on_error = \"skip\")] enum E { A(u8) }", {"1:1" + layout}},
+      {"#[repr(packed)] enum E { A(u8) }", {"1:8" + unsupported}},
+      {"#[repr(u8)] struct S { a: u8 }", {"1:8" + unsupported}},
+      {"#[repr(C, u8)] union U { a: u8 }", {"1:11" + unsupported}},
+      {"#[quarvel(on_error = \"skip\")] #[repr(u16)] struct S(u8);",
+       {"1:38" + unsupported}},
+      {"#[repr(C, C)] struct S(u8);",
+       {"1:8: this conflicts with another representation hint"}},
+      {"#[repr(foo)] struct S(u8);", {"1:8: unrecognized representation hint"}},
+  };
+  for (const ErrorCase& c : cases) {
+    EXPECT_EQ(error_lines("Project", c.input), c.errors) << c.input;
+  }
+}
+
+TEST(Project, RefusalReplacesTheWholeOutput) {
+  EXPECT_EQ(
+      token_texts(expand_source("Project", "#[repr(u8)] struct S { a: u8 }")),
+      expected(block("::core::compile_error! { \"unsupported "
+                     "representation hint for the decorated type\" }")));
+}
+
+TEST(Project, LayoutRefusalSpansTheWholeItem) {
+  LexedSource src = lexed("#[repr(Rust)] enum E { A(u8) }");
+  Ctx ctx = *Ctx::try_from_derive_input(*parse_input_item(src.tokens));
+  Result<TokenStream> out = derive::project::derive(ctx, Trait::Kind::Project);
+  ASSERT_FALSE(out);
+  EXPECT_EQ(where(src, out.error().start()), "1:1");
+  EXPECT_EQ(where(src, out.error().end()), "1:30");
+}
+
+}  // namespace
+}  // namespace qv::test
