@@ -78,8 +78,7 @@ BoundPredicate bound_tt(const TypeNode& ty, std::span<const Trait> traits,
       quote("#ty: #(#trait_path)+*", {{"ty", ty}, {"trait_path", paths}}));
 }
 
-std::vector<BoundPredicate> ImplBlockBuilder::field_predicates(
-    const std::vector<FieldEntry>& fields) const {
+std::vector<BoundPredicate> ImplBlockBuilder::field_predicates() const {
   std::vector<BoundPredicate> out;
   switch (field_bounds_.kind()) {
     case FieldBounds::Kind::NoFieldBounds:
@@ -87,13 +86,13 @@ std::vector<BoundPredicate> ImplBlockBuilder::field_predicates(
     case FieldBounds::Kind::AllFields: {
       std::vector<Trait> traits =
           normalize_bounds(derived_trait_, field_bounds_.bounds());
-      for (const FieldEntry& field : fields) {
+      for (const FieldEntry& field : data_.fields()) {
         out.push_back(bound_tt(*field.ty, traits, ctx_));
       }
       break;
     }
     case FieldBounds::Kind::TrailingField:
-      if (!fields.empty()) {
+      if (std::vector<FieldEntry> fields = data_.fields(); !fields.empty()) {
         std::vector<Trait> traits =
             normalize_bounds(derived_trait_, field_bounds_.bounds());
         out.push_back(bound_tt(*fields.back().ty, traits, ctx_));
@@ -197,12 +196,12 @@ std::vector<TokenStream> ImplBlockBuilder::type_args() const {
 
 TokenStream ImplBlockBuilder::build() && {
   TokenStream trait_path = derived_trait_.crate_path(ctx_).tokens;
-  std::vector<FieldEntry> fields = data_.fields();
-  std::vector<VariantEntry> variants = data_.variants();
-  std::optional<Token> tag = data_.tag();
-
-  std::vector<BoundPredicate> added = field_predicates(fields);
-  if (padding_check_) added.push_back(padding_predicate(variants, tag));
+  // The view is listed only where bounds need it, so that writing many
+  // implementations for one large item stays linear in its size.
+  std::vector<BoundPredicate> added = field_predicates();
+  if (padding_check_) {
+    added.push_back(padding_predicate(data_.variants(), data_.tag()));
+  }
   if (self_bounds_.is_list()) {
     TokenStream self;
     self.push_ident("Self", Span::call_site());

@@ -148,8 +148,7 @@ class ImplBlockBuilder {
   TokenStream build() &&;
 
  private:
-  std::vector<BoundPredicate> field_predicates(
-      const std::vector<FieldEntry>& fields) const;
+  std::vector<BoundPredicate> field_predicates() const;
   BoundPredicate padding_predicate(const std::vector<VariantEntry>& variants,
                                    const std::optional<Token>& tag) const;
   std::vector<TokenStream> impl_params() const;
