@@ -1,17 +1,194 @@
 #include "derive/from_bytes.h"
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "derive/try_from_bytes.h"
+#include "platform/quote.h"
+#include "repr/repr.h"
+#include "util/data.h"
+#include "util/impl_block.h"
+#include "util/tag_enum.h"
+
 namespace qv::derive::from_bytes {
 
-Result<TokenStream> derive_from_zeros(const Ctx&, Trait) {
-  return fail(Span::call_site(),
-              "this derive is not supported yet by this version of "
-              "quarvel-derive");
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr std::string_view kNeedsReprCOrInt =
+    "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
+    "this type's memory layout";
+constexpr std::string_view kNoZeroVariant =
+    "FromZeros only supported on enums with a variant that has a discriminant "
+    "of `0`";
+constexpr std::string_view kNonLiteralHelp =
+    "\nhelp: This enum has discriminants which are not literal integers. One "
+    "of those may define or imply which variant has a discriminant of zero. "
+    "Use a literal integer to define or imply the variant with a discriminant "
+    "of zero.";
+
+// The value of base-10 digits; nullopt when it needs more than 128 bits.
+std::optional<u128> decimal_value(const std::string& digits) {
+  constexpr u128 kMax = ~u128{0};
+  u128 value = 0;
+  for (char c : digits) {
+    unsigned digit = static_cast<unsigned>(c - '0');
+    if (value > (kMax - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
 }
 
-Result<TokenStream> derive_from_bytes(const Ctx&, Trait) {
-  return fail(Span::call_site(),
-              "this derive is not supported yet by this version of "
-              "quarvel-derive");
+// The refusal of a layout, spanning the whole item.
+Result<TokenStream> refuse_item(const Ctx& ctx, std::string message) {
+  return ctx.error_or_skip(
+      ExpansionError::spanning(ctx.ast.tokens, std::move(message)));
+}
+
+Result<TokenStream> refuse_invariants(const Ctx& ctx, std::string_view trait) {
+  return ctx.error_or_skip(ExpansionError(
+      *ctx.invariant_span,
+      "cannot derive `" + std::string(trait) + "` for a type with invariants"));
+}
+
+// `#ty: #crate::FromZeros` for every field of `variant`.
+std::vector<BoundPredicate> from_zeros_predicates(const Ctx& ctx,
+                                                  const VariantDecl& variant) {
+  std::vector<BoundPredicate> out;
+  for (const FieldDecl& field : variant.fields.fields) {
+    Result<BoundPredicate> pred = parse_where_predicate(
+        quote("#ty: #crate::FromZeros",
+              {{"ty", field.ty}, {"crate", ctx.crate_root}}));
+    if (!pred) throw std::logic_error("generated predicate does not parse");
+    out.push_back(std::move(*pred));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
+  // The magnitude of the negative discriminant that the next variant without
+  // one would have; absent once an implicit discriminant can no longer be 0.
+  std::optional<u128> implicit = 0;
+  bool non_literal = false;
+  for (size_t i = 0; i < data.variants.size(); ++i) {
+    const std::optional<ExprNode>& discriminant = data.variants[i].discriminant;
+    if (!discriminant) {
+      if (implicit == u128{0}) return i;
+      if (implicit) --*implicit;
+      continue;
+    }
+    std::optional<u128> value;
+    if (discriminant->kind == ExprNode::Kind::IntLit ||
+        discriminant->kind == ExprNode::Kind::NegIntLit) {
+      value = decimal_value(discriminant->int_lit->digits);
+    }
+    if (!value) {
+      non_literal = true;
+      implicit.reset();
+      continue;
+    }
+    if (*value == 0) return i;
+    if (discriminant->kind == ExprNode::Kind::NegIntLit) {
+      implicit = *value - 1;
+    } else {
+      implicit.reset();
+    }
+  }
+  return std::unexpected(NoZeroVariant{non_literal});
+}
+
+TokenStream derive_from_zeros_struct(const Ctx& ctx, const StructData& data) {
+  return ImplBlockBuilder(ctx, StructView(data), Trait::Kind::FromZeros,
+                          FieldBounds::ALL_SELF)
+      .build();
+}
+
+TokenStream derive_from_zeros_union(const Ctx& ctx, const UnionData& data) {
+  return ImplBlockBuilder(ctx, UnionView(data), Trait::Kind::FromZeros,
+                          FieldBounds::ALL_SELF)
+      .build();
+}
+
+Result<TokenStream> derive_from_zeros_enum(const Ctx& ctx,
+                                           const EnumData& data) {
+  repr::EnumTypeRepr repr =
+      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  if (!repr.is_c() && !repr.is_primitive()) {
+    return ctx.error_or_skip(
+        ExpansionError(Span::call_site(), std::string(kNeedsReprCOrInt)));
+  }
+  std::expected<size_t, NoZeroVariant> zero = find_zero_variant(data);
+  if (!zero) {
+    std::string message(kNoZeroVariant);
+    if (zero.error().non_literal_discriminant) message += kNonLiteralHelp;
+    return refuse_item(ctx, std::move(message));
+  }
+  return ImplBlockBuilder(ctx, EnumView(data), Trait::Kind::FromZeros,
+                          FieldBounds::explicit_predicates(
+                              from_zeros_predicates(ctx, data.variants[*zero])))
+      .build();
+}
+
+TokenStream derive_from_bytes_struct(const Ctx& ctx, const StructData& data) {
+  return ImplBlockBuilder(ctx, StructView(data), Trait::Kind::FromBytes,
+                          FieldBounds::ALL_SELF)
+      .build();
+}
+
+TokenStream derive_from_bytes_union(const Ctx& ctx, const UnionData& data) {
+  return ImplBlockBuilder(ctx, UnionView(data), Trait::Kind::FromBytes,
+                          FieldBounds::ALL_SELF)
+      .build();
+}
+
+Result<TokenStream> derive_from_bytes_enum(const Ctx& ctx,
+                                           const EnumData& data) {
+  repr::EnumTypeRepr repr =
+      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  uint32_t width = QV_TRY(enum_size_from_repr(repr));
+  size_t required = size_t{1} << width;
+  if (data.variants.size() != required) {
+    return refuse_item(ctx, "FromBytes only supported on " +
+                                std::string(repr.repr_type_name()) +
+                                " enum with " + std::to_string(required) +
+                                " variants");
+  }
+  return ImplBlockBuilder(ctx, EnumView(data), Trait::Kind::FromBytes,
+                          FieldBounds::ALL_SELF)
+      .build();
+}
+
+Result<TokenStream> derive_from_zeros(const Ctx& ctx, Trait top_level) {
+  if (ctx.invariant_span) return refuse_invariants(ctx, "FromZeros");
+  TokenStream out =
+      QV_TRY(try_from_bytes::derive_try_from_bytes(ctx, top_level));
+  const ItemData& data = ctx.ast.data;
+  if (const auto* s = std::get_if<StructData>(&data)) {
+    out.append(derive_from_zeros_struct(ctx, *s));
+  } else if (const auto* e = std::get_if<EnumData>(&data)) {
+    out.append(QV_TRY(derive_from_zeros_enum(ctx, *e)));
+  } else {
+    out.append(derive_from_zeros_union(ctx, std::get<UnionData>(data)));
+  }
+  return out;
+}
+
+Result<TokenStream> derive_from_bytes(const Ctx& ctx, Trait top_level) {
+  if (ctx.invariant_span) return refuse_invariants(ctx, "FromBytes");
+  TokenStream out = QV_TRY(derive_from_zeros(ctx, top_level));
+  const ItemData& data = ctx.ast.data;
+  if (const auto* s = std::get_if<StructData>(&data)) {
+    out.append(derive_from_bytes_struct(ctx, *s));
+  } else if (const auto* e = std::get_if<EnumData>(&data)) {
+    out.append(QV_TRY(derive_from_bytes_enum(ctx, *e)));
+  } else {
+    out.append(derive_from_bytes_union(ctx, std::get<UnionData>(data)));
+  }
+  return out;
 }
 
 }  // namespace qv::derive::from_bytes

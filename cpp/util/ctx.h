@@ -56,6 +56,8 @@ class Ctx {
   // identifier of the item can collide with.
   Token fresh_ident(std::string_view base) const;
   std::string fresh_prefix(std::string_view base) const;
+  // `fresh_ident` of every base, with one scan of the item for all of them.
+  std::vector<Token> fresh_idents(const std::vector<std::string>& bases) const;
 
  private:
   Ctx(InputItem item, PathNode crate_root)
