@@ -93,15 +93,16 @@ std::vector<Token> idents(const TokenStream& tokens) {
 TokenStream bind_fields(
     const std::vector<std::pair<const FieldDecl*, Token>>& fields,
     const ExprNode& invariant) {
-  TokenStream out = invariant.tokens;
-  std::vector<Token> named = idents(out);
+  std::vector<Token> named = idents(invariant.tokens);
+  // Each binding wraps everything bound before it, so the last one is the
+  // outermost block.
+  std::vector<TokenStream> openers;
   auto bind = [&](const Token& name, const Token& binding) {
-    out = quote(R"({
+    openers.push_back(quote(R"(
       #[allow(unused_variables, non_snake_case, clippy::redundant_pattern)]
       let #name @ _ = #binding;
-      #out
-    })",
-                {{"name", name}, {"binding", binding}, {"out", out}});
+    )",
+                            {{"name", name}, {"binding", binding}}));
   };
   for (const auto& [field, binding] : fields) {
     if (!field->ident) continue;
@@ -114,6 +115,15 @@ TokenStream bind_fields(
       if (ident.text == declared.text) bind(ident, binding);
     }
   }
+  TokenStream out;
+  std::vector<size_t> opened;
+  opened.reserve(openers.size());
+  for (auto opener = openers.rbegin(); opener != openers.rend(); ++opener) {
+    opened.push_back(out.open_group(Delimiter::Brace, Span::call_site()));
+    out.append(std::move(*opener));
+  }
+  out.append(invariant.tokens);
+  for (size_t i = opened.size(); i-- > 0;) out.close_group(opened[i]);
   return out;
 }
 

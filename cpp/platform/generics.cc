@@ -74,7 +74,9 @@ Result<void> skip_where_predicate(Cursor& c) {
     return skip_lifetime_bounds(c);
   }
   if (c.is_ident("for")) QV_CHECK(skip_for_binder(c));
-  QV_CHECK(skip_type(c, /*allow_plus=*/false));
+  // As in the compiler, the bounded type may be a trait object with further
+  // bounds (`dyn A + B: Trait`): the colon ends it.
+  QV_CHECK(skip_type(c, /*allow_plus=*/true));
   QV_CHECK(expect_colon(c));
   return skip_bound_list(c);
 }

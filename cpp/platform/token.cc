@@ -81,6 +81,20 @@ void TokenStream::push_group(Delimiter delimiter, TokenStream&& inner,
   tokens_.push_back(std::move(close));
 }
 
+size_t TokenStream::open_group(Delimiter delimiter, Span span) {
+  tokens_.push_back(delimiters(delimiter, 0, span).first);
+  return tokens_.size() - 1;
+}
+
+void TokenStream::close_group(size_t open_index) {
+  Token& open = tokens_[open_index];
+  open.inner_len = static_cast<uint32_t>(tokens_.size() - open_index - 1);
+  Token close = open;
+  close.kind = TokenKind::Close;
+  close.inner_len = 0;
+  tokens_.push_back(std::move(close));
+}
+
 void TokenStream::append(const TokenStream& other, size_t begin, size_t end) {
   tokens_.insert(tokens_.end(), other.tokens_.begin() + begin,
                  other.tokens_.begin() + end);

@@ -86,6 +86,10 @@ class TokenStream {
   void push_literal(std::string_view text, Span span);
   void push_group(Delimiter delimiter, const TokenStream& inner, Span span);
   void push_group(Delimiter delimiter, TokenStream&& inner, Span span);
+  // Opens a group whose tokens are appended next; `close_group` with the
+  // returned index closes it. Groups opened this way nest like brackets.
+  size_t open_group(Delimiter delimiter, Span span);
+  void close_group(size_t open_index);
   // Appends a punctuation sequence such as "::" or "->": every character
   // but the last is joint.
   void push_puncts(std::string_view chars, Span span);

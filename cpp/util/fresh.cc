@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "util/ctx.h"
 
@@ -24,37 +25,25 @@ std::string hex32(u128 value) {
   return buf;
 }
 
-// The name before lengthening: the base alone, or, when the item holds a `!`
-// (whose macro calls may expand to any identifier), the base joined with the
-// hash of the item's text by `joiner`.
-std::string base_name(const TokenStream& item, const TokenScan& scan,
-                      std::string_view base, bool hash_last) {
-  if (!scan.has_bang) return std::string(base);
-  // The item's text as `to_string` renders it: deterministic, span-free.
-  std::string hash = hex32(hash_tokens_128(to_string(item)));
-  return hash_last ? std::string(base) + "_" + hash
-                   : std::string(base) + hash + "_";
+// The item's text as `to_string` renders it (deterministic, span-free),
+// hashed: the part of a generated name that stands for whatever identifiers
+// the item's macro calls (a `!`) may expand to.
+std::string item_hash(const TokenStream& item) {
+  return hex32(hash_tokens_128(to_string(item)));
 }
 
-// How many underscores follow `name` in `text`; nullopt when `text` does not
-// begin with `name`, or when `whole` and something else follows them.
-std::optional<size_t> underscores_after(const std::string& text,
-                                        const std::string& name, bool whole) {
-  if (!text.starts_with(name)) return std::nullopt;
-  size_t n = 0;
-  while (name.size() + n < text.size() && text[name.size() + n] == '_') ++n;
-  if (whole && name.size() + n != text.size()) return std::nullopt;
-  return n;
-}
-
-std::string lengthened(const TokenScan& scan, std::string name, bool whole) {
+// The most underscores that directly follow `name` at the start of an
+// identifier, plus one; zero when no identifier begins with `name`.
+size_t underscores_needed(const TokenScan& scan, const std::string& name) {
   std::optional<size_t> longest;
   for (const Token& ident : scan.found_idents) {
-    std::optional<size_t> n = underscores_after(ident.text, name, whole);
-    if (n && (!longest || *n > *longest)) longest = n;
+    const std::string& text = ident.text;
+    if (!text.starts_with(name)) continue;
+    size_t n = 0;
+    while (name.size() + n < text.size() && text[name.size() + n] == '_') ++n;
+    if (!longest || n > *longest) longest = n;
   }
-  if (longest) name.append(*longest + 1, '_');
-  return name;
+  return longest ? *longest + 1 : 0;
 }
 
 }  // namespace
@@ -81,19 +70,52 @@ u128 hash_tokens_128(std::string_view bytes) {
 }
 
 Token Ctx::fresh_ident(std::string_view base) const {
+  return fresh_idents({std::string(base)})[0];
+}
+
+std::vector<Token> Ctx::fresh_idents(
+    const std::vector<std::string>& bases) const {
   TokenScan scan = scan_tokens(ast.tokens);
-  std::string name =
-      lengthened(scan, base_name(ast.tokens, scan, base, true), true);
-  Token t;
-  t.kind = TokenKind::Ident;
-  t.text = std::move(name);
-  t.span = Span::mixed_site();
-  return t;
+  std::string hash;
+  if (scan.has_bang) hash = "_" + item_hash(ast.tokens);
+  // An identifier collides with a name when both are the same text followed
+  // by underscores, the identifier by at least as many: keep, per text
+  // without trailing underscores, the most underscores that follow it.
+  auto split = [](std::string_view text) {
+    size_t last = text.find_last_not_of('_');
+    size_t stem = last == std::string_view::npos ? 0 : last + 1;
+    return std::pair(text.substr(0, stem), text.size() - stem);
+  };
+  std::unordered_map<std::string_view, size_t> most_underscores;
+  for (const Token& ident : scan.found_idents) {
+    auto [stem, underscores] = split(ident.text);
+    auto [it, added] = most_underscores.try_emplace(stem, underscores);
+    if (!added && it->second < underscores) it->second = underscores;
+  }
+  std::vector<Token> out;
+  out.reserve(bases.size());
+  for (const std::string& base : bases) {
+    std::string name = base + hash;
+    auto [stem, underscores] = split(name);
+    auto found = most_underscores.find(stem);
+    if (found != most_underscores.end() && found->second >= underscores) {
+      name.append(found->second - underscores + 1, '_');
+    }
+    Token t;
+    t.kind = TokenKind::Ident;
+    t.text = std::move(name);
+    t.span = Span::mixed_site();
+    out.push_back(std::move(t));
+  }
+  return out;
 }
 
 std::string Ctx::fresh_prefix(std::string_view base) const {
   TokenScan scan = scan_tokens(ast.tokens);
-  return lengthened(scan, base_name(ast.tokens, scan, base, false), false);
+  std::string name(base);
+  if (scan.has_bang) name += item_hash(ast.tokens) + "_";
+  name.append(underscores_needed(scan, name), '_');
+  return name;
 }
 
 }  // namespace qv

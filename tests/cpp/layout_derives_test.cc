@@ -38,6 +38,10 @@ TEST(LayoutDerives, Implementations) {
        derived(impl("", "Immutable", "E<>",
                     "u8: ::quarvel::Immutable, u16: ::quarvel::Immutable, u8: "
                     "::quarvel::Immutable,"))},
+      {"Immutable", "struct S { a: u8, b: dyn Send + Sync }",
+       derived(impl("", "Immutable", "S<>",
+                    "u8: ::quarvel::Immutable, dyn Send + Sync: "
+                    "::quarvel::Immutable,"))},
       {"Immutable", "#[repr(u8, u8)] union U { a: u8 }",
        derived(impl("", "Immutable", "U<>", "u8: ::quarvel::Immutable,"))},
       {"Immutable",
