@@ -1,18 +1,19 @@
 //! Derives the supported macros on the types of a small network protocol and
 //! prints what they give.
 //!
-//! `IntoBytes` has no derive yet, so its implementations are written by hand
-//! below, each on a layout without padding; `ByteHash` and `ByteEq` need it.
+//! `ByteHash` and `ByteEq` compare and hash a value's bytes, which
+//! `IntoBytes` lets them view; `KnownLayout` describes sized and slice-tailed
+//! types alike.
 
 use core::any::type_name;
 use core::mem::{align_of, size_of};
-use quarvel::{Immutable, IntoBytes, SplitAt, Unalign, Unaligned};
-use quarvel_derive::{ByteEq, ByteHash, Immutable, SplitAt, Unaligned};
+use quarvel::{DstLayout, Immutable, IntoBytes, KnownLayout, SplitAt, Unalign, Unaligned};
+use quarvel_derive::{ByteEq, ByteHash, Immutable, IntoBytes, KnownLayout, SplitAt, Unaligned};
 use std::collections::hash_map::DefaultHasher;
 use std::hash::{Hash, Hasher};
 
 /// The fixed part of every packet, as it stands on the wire.
-#[derive(ByteHash, ByteEq, Immutable, Unaligned, Clone, Copy)]
+#[derive(ByteHash, ByteEq, KnownLayout, Immutable, IntoBytes, Unaligned, Clone, Copy)]
 #[repr(C, packed)]
 struct PacketHeader {
     version: u8,
@@ -22,7 +23,7 @@ struct PacketHeader {
 }
 
 /// What a packet carries.
-#[derive(ByteHash, ByteEq, Immutable, Unaligned, Clone, Copy, Debug)]
+#[derive(ByteHash, ByteEq, KnownLayout, Immutable, IntoBytes, Unaligned, Clone, Copy, Debug)]
 #[repr(u8)]
 enum PacketKind {
     Data = 1,
@@ -31,12 +32,12 @@ enum PacketKind {
 }
 
 /// A value stored in little-endian byte order.
-#[derive(ByteHash, ByteEq, Immutable, Unaligned, Clone, Copy)]
+#[derive(ByteHash, ByteEq, KnownLayout, Immutable, IntoBytes, Unaligned, Clone, Copy)]
 #[repr(transparent)]
 struct Le<T>(T);
 
 /// A whole packet: the header followed by its payload.
-#[derive(SplitAt, Immutable)]
+#[derive(SplitAt, KnownLayout, Immutable, IntoBytes)]
 #[repr(C)]
 struct Packet {
     header: PacketHeader,
@@ -50,22 +51,6 @@ struct Packet {
 struct SampleBlock {
     count: u16,
     samples: [u16],
-}
-
-// SAFETY: packed to 1, the header has no padding, and every field is
-// `IntoBytes`.
-unsafe impl IntoBytes for PacketHeader {
-    fn only_derive_is_allowed_to_implement_this_trait() {}
-}
-
-// SAFETY: a one-byte fieldless enum has no padding.
-unsafe impl IntoBytes for PacketKind {
-    fn only_derive_is_allowed_to_implement_this_trait() {}
-}
-
-// SAFETY: `Le<T>` has the layout of `T`.
-unsafe impl<T: IntoBytes> IntoBytes for Le<T> {
-    fn only_derive_is_allowed_to_implement_this_trait() {}
 }
 
 fn hash_of<T: Hash>(value: &T) -> u64 {
@@ -87,6 +72,14 @@ fn describe_unaligned<T: Immutable + Unaligned>() {
         short_name::<T>(),
         size_of::<T>(),
         align_of::<T>()
+    );
+}
+
+fn describe_layout<T: ?Sized + KnownLayout>() {
+    let DstLayout { align, size_info } = T::LAYOUT;
+    println!(
+        "  {}: KnownLayout, align {align}, {size_info:?}",
+        short_name::<T>()
     );
 }
 
@@ -131,6 +124,8 @@ fn main() {
     describe_unaligned::<PacketHeader>();
     describe_unaligned::<PacketKind>();
     describe_unaligned::<Le<[u8; 4]>>();
+    describe_layout::<PacketHeader>();
+    describe_layout::<Packet>();
     describe_split_at::<Packet>();
     describe_split_at::<SampleBlock>();
     println!(
