@@ -58,11 +58,11 @@ std::vector<BoundPredicate> from_zeros_predicates(const Ctx& ctx,
                                                   const VariantDecl& variant) {
   std::vector<BoundPredicate> out;
   for (const FieldDecl& field : variant.fields.fields) {
-    Result<BoundPredicate> pred = parse_where_predicate(
-        quote("#ty: #crate::FromZeros",
-              {{"ty", field.ty}, {"crate", ctx.crate_root}}));
-    if (!pred) throw std::logic_error("generated predicate does not parse");
-    out.push_back(std::move(*pred));
+    out.push_back(
+        expect_parsed(parse_where_predicate(
+                          quote("#ty: #crate::FromZeros",
+                                {{"ty", field.ty}, {"crate", ctx.crate_root}})),
+                      "predicate"));
   }
   return out;
 }

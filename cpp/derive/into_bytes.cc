@@ -129,11 +129,8 @@ bool names_parameter(const TypeNode& stripped, const Token& param) {
   return ident != nullptr && ident->text == param.text;
 }
 
-// Re-parses tokens built to be a predicate; failing is a bug.
 BoundPredicate reparse_predicate(const TokenStream& tokens) {
-  Result<BoundPredicate> pred = parse_where_predicate(tokens);
-  if (!pred) throw std::logic_error("generated predicate does not parse");
-  return std::move(*pred);
+  return expect_parsed(parse_where_predicate(tokens), "predicate");
 }
 
 std::vector<BoundPredicate> homogeneous_predicates(

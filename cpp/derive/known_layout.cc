@@ -12,11 +12,8 @@ namespace {
 
 // `__Quarvel_Field_NAME` at the span of the input's identifier.
 Token field_marker(const Ctx& ctx, const FieldEntry& field) {
-  Token marker;
-  marker.kind = TokenKind::Ident;
-  marker.text = "__Quarvel_Field_" + to_ident_str(field.name);
-  marker.span = ctx.ast.ident.span;
-  return marker;
+  return Token::ident("__Quarvel_Field_" + to_ident_str(field.name),
+                      ctx.ast.ident.span);
 }
 
 // `#core::num::NonZeroUsize::new(#n as usize)`, or `None` without a value.
@@ -230,11 +227,13 @@ TokenStream twin_struct(const Ctx& ctx, const repr::RecordRepr& repr,
 
 // `<#trailing_field as #crate::KnownLayout>::MaybeUninit` as one type.
 TokenStream trailing_maybe_uninit(const Ctx& ctx, const StructParts& parts) {
-  Result<TypeNode> ty = parse_type(quote(
-      "<#trailing_field as #crate::KnownLayout>::MaybeUninit",
-      {{"trailing_field", parts.trailing_field}, {"crate", ctx.crate_root}}));
-  if (!ty) throw std::logic_error("generated type does not parse");
-  return std::move(ty->tokens);
+  return expect_parsed(
+             parse_type(
+                 quote("<#trailing_field as #crate::KnownLayout>::MaybeUninit",
+                       {{"trailing_field", parts.trailing_field},
+                        {"crate", ctx.crate_root}})),
+             "type")
+      .tokens;
 }
 
 TokenStream twin_impl(const Ctx& ctx, const StructParts& parts) {

@@ -16,42 +16,25 @@ namespace qv::derive::project {
 
 namespace internal {
 
-namespace {
-
-template <class Node>
-Node reparsed(Result<Node> parsed, std::string_view what) {
-  if (!parsed) {
-    throw std::logic_error("generated " + std::string(what) +
-                           " does not parse: " + parsed.error().message());
-  }
-  return std::move(*parsed);
-}
-
-}  // namespace
-
 TypeNode reparse_type(const TokenStream& tokens) {
-  return reparsed(parse_type(tokens), "type");
+  return expect_parsed(parse_type(tokens), "type");
 }
 
 ExprNode reparse_expr(const TokenStream& tokens) {
-  return reparsed(parse_expr(tokens), "expression");
+  return expect_parsed(parse_expr(tokens), "expression");
 }
 
 InputItem reparse_item(const TokenStream& tokens) {
-  return reparsed(parse_input_item(tokens), "item");
+  return expect_parsed(parse_input_item(tokens), "item");
 }
 
 Token call_site_ident(std::string_view text) {
-  Token t;
-  t.kind = TokenKind::Ident;
-  t.text = text;
-  t.span = Span::call_site();
-  return t;
+  return Token::ident(text, Span::call_site());
 }
 
 GenericParamDecl invariant_param(const Ctx& ctx, const Token& ident,
                                  std::string_view bound) {
-  return reparsed(
+  return expect_parsed(
       parse_generic_param(quote("#ident: #crate::invariant::#bound",
                                 {{"ident", ident},
                                  {"crate", ctx.crate_root},
@@ -141,11 +124,7 @@ ExprNode record_variant_id(const Ctx& ctx, const repr::RecordRepr& repr) {
 }
 
 Token mixed_site_ident(std::string text) {
-  Token t;
-  t.kind = TokenKind::Ident;
-  t.text = std::move(text);
-  t.span = Span::mixed_site();
-  return t;
+  return Token::ident(text, Span::mixed_site());
 }
 
 // The projection implementations of one struct or union, with the names

@@ -22,11 +22,8 @@ using namespace internal;
 namespace {
 
 Token variant_named(std::string_view prefix, const Token& variant) {
-  Token t;
-  t.kind = TokenKind::Ident;
-  t.text = std::string(prefix) + to_ident_str(variant);
-  t.span = variant.span;
-  return t;
+  return Token::ident(std::string(prefix) + to_ident_str(variant),
+                      variant.span);
 }
 
 bool is_unit(const VariantDecl& variant) {

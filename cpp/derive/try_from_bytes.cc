@@ -72,11 +72,7 @@ Token candidate_ident(const Ctx& ctx) {
   }
   std::string name = "candidate";
   while (names.contains(name)) name += '_';
-  Token ident;
-  ident.kind = TokenKind::Ident;
-  ident.text = std::move(name);
-  ident.span = Span::mixed_site();
-  return ident;
+  return Token::ident(name, Span::mixed_site());
 }
 
 std::optional<TokenStream> try_gen_trivial_is_safe(const Ctx& ctx,

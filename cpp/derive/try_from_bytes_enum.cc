@@ -30,11 +30,7 @@ bool is_full_enum(const EnumData& data, const repr::EnumTypeRepr& repr) {
 }
 
 Token ident_at(std::string_view text, Span span) {
-  Token t;
-  t.kind = TokenKind::Ident;
-  t.text = text;
-  t.span = span;
-  return t;
+  return Token::ident(text, span);
 }
 
 // `0usize`, `1usize`, ...: a variant's position.

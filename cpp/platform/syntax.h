@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -232,6 +233,18 @@ Result<GenericParamDecl> parse_generic_param(const TokenStream& tokens);
 Result<VisibilityNode> parse_visibility(const TokenStream& tokens);
 // `<...>` generic arguments as in a path segment; returns them unchanged.
 Result<TokenStream> parse_angle_bracketed_args(const TokenStream& tokens);
+
+// The parse of tokens that the system built itself to be a `what`; failing
+// is a bug of ours and throws `std::logic_error`, which the C ABI turns into
+// a compile error.
+template <class Node>
+Node expect_parsed(Result<Node> parsed, std::string_view what) {
+  if (!parsed) {
+    throw std::logic_error("generated " + std::string(what) +
+                           " does not parse: " + parsed.error().message());
+  }
+  return std::move(*parsed);
+}
 
 // The tokens of a string literal's content, each at the literal's span, by
 // lexing the content. Used to read paths from `crate = "..."`.

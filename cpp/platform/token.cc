@@ -10,12 +10,7 @@ Span Span::join(Span other) const {
 }
 
 void TokenStream::push_ident(std::string_view text, Span span, bool raw) {
-  Token t;
-  t.kind = TokenKind::Ident;
-  t.raw = raw;
-  t.span = span;
-  t.text = text;
-  tokens_.push_back(std::move(t));
+  tokens_.push_back(Token::ident(text, span, raw));
 }
 
 void TokenStream::push_punct(char ch, Spacing spacing, Span span) {

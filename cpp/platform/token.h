@@ -65,6 +65,16 @@ struct Token {
   Span span;
   std::string text;
 
+  // An identifier token; `text` without any `r#`.
+  static Token ident(std::string_view text, Span span, bool raw = false) {
+    Token t;
+    t.kind = TokenKind::Ident;
+    t.raw = raw;
+    t.span = span;
+    t.text = text;
+    return t;
+  }
+
   bool is_ident() const { return kind == TokenKind::Ident; }
   bool is_ident(std::string_view word) const {
     return kind == TokenKind::Ident && !raw && text == word;

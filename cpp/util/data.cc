@@ -37,13 +37,7 @@ std::vector<VariantEntry> sole_variant(const FieldList& fields) {
 
 }  // namespace
 
-Token tag_ident() {
-  Token t;
-  t.kind = TokenKind::Ident;
-  t.text = "___QuarvelTag";
-  t.span = Span::call_site();
-  return t;
-}
+Token tag_ident() { return Token::ident("___QuarvelTag", Span::call_site()); }
 
 std::vector<FieldEntry> StructView::fields() const {
   return map_fields(data_.fields.fields);

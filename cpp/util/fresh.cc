@@ -101,11 +101,7 @@ std::vector<Token> Ctx::fresh_idents(
     if (found != most_underscores.end() && found->second >= underscores) {
       name.append(found->second - underscores + 1, '_');
     }
-    Token t;
-    t.kind = TokenKind::Ident;
-    t.text = std::move(name);
-    t.span = Span::mixed_site();
-    out.push_back(std::move(t));
+    out.push_back(Token::ident(name, Span::mixed_site()));
   }
   return out;
 }

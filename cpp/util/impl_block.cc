@@ -13,19 +13,12 @@ namespace {
 constexpr TraitBound kSelfTraitOnly[] = {SelfTrait{}};
 constexpr Trait kSizedOnly[] = {Trait(Trait::Kind::Sized)};
 
-// Re-parses tokens built to be a predicate; failing is a bug.
 BoundPredicate reparse_predicate(const TokenStream& tokens) {
-  Result<BoundPredicate> pred = parse_where_predicate(tokens);
-  if (!pred) throw std::logic_error("generated predicate does not parse");
-  return std::move(*pred);
+  return expect_parsed(parse_where_predicate(tokens), "predicate");
 }
 
 Token ident_at_call_site(std::string_view text) {
-  Token t;
-  t.kind = TokenKind::Ident;
-  t.text = text;
-  t.span = Span::call_site();
-  return t;
+  return Token::ident(text, Span::call_site());
 }
 
 int kind_order(GenericParamDecl::Kind kind) {

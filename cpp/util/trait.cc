@@ -15,11 +15,8 @@ constexpr std::string_view kTraitNames[] = {
     "Unaligned",   "Sized",        "ByteHash",  "ByteEq",       "SplitAt",
 };
 
-// Re-parses tokens that are built to be a path; failing is a bug.
 PathNode reparse_path(const TokenStream& tokens) {
-  Result<PathNode> path = parse_path(tokens);
-  if (!path) throw std::logic_error("generated path does not parse");
-  return std::move(*path);
+  return expect_parsed(parse_path(tokens), "path");
 }
 
 TokenStream client_tokens(Client client) {
@@ -141,9 +138,7 @@ void Trait::render_tokens(TokenStream& out) const {
     default:
       return;
   }
-  Result<TokenStream> parsed = parse_angle_bracketed_args(args);
-  if (!parsed) throw std::logic_error("generated arguments do not parse");
-  out.append(*parsed);
+  out.append(expect_parsed(parse_angle_bracketed_args(args), "arguments"));
 }
 
 std::vector<Trait> normalize_bounds(const Trait& derived,

@@ -11,13 +11,6 @@
 namespace qv::test {
 namespace {
 
-Ctx ctx_for(const std::string& source, bool skip = false) {
-  Result<Ctx> ctx = Ctx::try_from_derive_input(item(source));
-  if (!ctx) throw std::runtime_error(ctx.error().message());
-  if (skip) return std::move(*ctx).skip_on_error();
-  return std::move(*ctx);
-}
-
 std::vector<std::string> names(const std::vector<FieldEntry>& fields) {
   std::vector<std::string> out;
   for (const FieldEntry& f : fields) out.push_back(to_string(f.name));

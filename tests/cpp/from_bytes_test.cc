@@ -17,12 +17,6 @@ namespace {
 
 namespace fb = derive::from_bytes;
 
-Ctx ctx_for(const std::string& source) {
-  Result<Ctx> ctx = Ctx::try_from_derive_input(item(source));
-  if (!ctx) throw std::runtime_error(ctx.error().message());
-  return std::move(*ctx);
-}
-
 const std::string kLinuxGate =
     "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
     "#[cfg(not(quarvel_unstable_linux))] " +

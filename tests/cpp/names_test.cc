@@ -16,12 +16,6 @@ TEST(Hash, MatchesTheReferenceVector) {
   EXPECT_EQ(static_cast<uint64_t>(empty), 0xcbf29ce484222325ULL);
 }
 
-Ctx ctx_for(const std::string& source) {
-  Result<Ctx> ctx = Ctx::try_from_derive_input(item(source));
-  if (!ctx) throw std::runtime_error(ctx.error().message());
-  return std::move(*ctx);
-}
-
 TEST(FreshIdent, LengthensPastCollidingIdentifiers) {
   struct Case {
     const char* item;

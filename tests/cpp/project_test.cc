@@ -33,12 +33,6 @@ const std::string kOnErrorGate =
     "::compile_error!(\"`on_error` is experimental; pass '--cfg "
     "quarvel_unstable_linux' to enable\"); };";
 
-Ctx ctx_for(const std::string& source) {
-  Result<Ctx> ctx = Ctx::try_from_derive_input(item(source));
-  if (!ctx) throw std::runtime_error(ctx.error().message());
-  return std::move(*ctx);
-}
-
 std::string client_path(const std::string& client) {
   return "::quarvel::project_clients::" + client;
 }

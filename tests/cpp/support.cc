@@ -60,6 +60,13 @@ InputItem item(std::string_view source) {
   return std::move(*parsed);
 }
 
+Ctx ctx_for(std::string_view source, bool skip_errors) {
+  Result<Ctx> ctx = Ctx::try_from_derive_input(item(source));
+  if (!ctx) throw std::runtime_error(ctx.error().message());
+  if (skip_errors) return std::move(*ctx).skip_on_error();
+  return std::move(*ctx);
+}
+
 TokenStream expand_source(std::string_view derive, std::string_view source) {
   std::optional<MacroId> id = macro_by_name(derive);
   if (!id) throw std::runtime_error("unknown derive");

@@ -8,6 +8,7 @@
 
 #include "platform/lexer.h"
 #include "platform/syntax.h"
+#include "util/ctx.h"
 
 namespace qv::test {
 
@@ -26,6 +27,10 @@ LexedSource lexed(std::string_view source);
 
 // Parses `source` as a derive input; fails the test on an error.
 InputItem item(std::string_view source);
+
+// The context of a macro use over `source`, in skip-errors mode when asked;
+// throws when it cannot be built.
+Ctx ctx_for(std::string_view source, bool skip_errors = false);
 
 // Runs the macro registered as `derive` over `source`.
 TokenStream expand_source(std::string_view derive, std::string_view source);

@@ -19,12 +19,6 @@ namespace {
 
 namespace tfb = derive::try_from_bytes;
 
-Ctx ctx_for(const std::string& source) {
-  Result<Ctx> ctx = Ctx::try_from_derive_input(item(source));
-  if (!ctx) throw std::runtime_error(ctx.error().message());
-  return std::move(*ctx);
-}
-
 // The token texts of `text` with the identifier `placeholder` replaced by
 // `tokens`: for output pieces that other derives' code writes.
 std::vector<std::string> spliced(const std::string& text,
