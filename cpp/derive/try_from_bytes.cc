@@ -75,44 +75,51 @@ Token candidate_ident(const Ctx& ctx) {
   return Token::ident(name, Span::mixed_site());
 }
 
+namespace {
+
+// `is_safe` with the literal names `___QvAlignment` and `_candidate` around
+// `body`: the two fixed forms, which look at no field.
+TokenStream fixed_is_safe(const Ctx& ctx, TokenStream body) {
+  return quote(R"(
+    #[inline(always)]
+    fn is_safe<___QvAlignment>(
+      _candidate: #crate::Maybe<'_, Self, ___QvAlignment>,
+    ) -> #core::primitive::bool
+    where
+      ___QvAlignment: #crate::invariant::Alignment,
+    { #body }
+  )",
+               {{"crate", ctx.crate_root},
+                {"core", ctx.core_path()},
+                {"body", std::move(body)}});
+}
+
+}  // namespace
+
 std::optional<TokenStream> try_gen_trivial_is_safe(const Ctx& ctx,
                                                    Trait top_level) {
   if (top_level.kind() != Trait::Kind::FromBytes) return std::nullopt;
   if (!ctx.ast.generics.params.empty()) return std::nullopt;
   if (ctx.skip_errors) return std::nullopt;
-  return quote(R"(
-    #[inline(always)]
-    fn is_safe<___QvAlignment>(
-      _candidate: #crate::Maybe<'_, Self, ___QvAlignment>,
-    ) -> #core::primitive::bool
-    where
-      ___QvAlignment: #crate::invariant::Alignment,
-    {
-      if false {
-        fn assert_is_from_bytes<T>()
-        where
-          T: #crate::FromBytes,
-          T: ?#core::marker::Sized,
-        {}
-        assert_is_from_bytes::<Self>();
-      }
-      true
+  // Valid for every candidate; the branch that never runs makes the
+  // compiler prove that the type is `FromBytes`.
+  return fixed_is_safe(
+      ctx, quote(R"(
+    if false {
+      fn assert_is_from_bytes<T>()
+      where
+        T: #crate::FromBytes,
+        T: ?#core::marker::Sized,
+      {}
+      assert_is_from_bytes::<Self>();
     }
+    true
   )",
-               {{"crate", ctx.crate_root}, {"core", ctx.core_path()}});
+                 {{"crate", ctx.crate_root}, {"core", ctx.core_path()}}));
 }
 
 TokenStream gen_trivial_is_safe_unchecked(const Ctx& ctx) {
-  return quote(R"(
-    #[inline(always)]
-    fn is_safe<___QvAlignment>(
-      _candidate: #crate::Maybe<'_, Self, ___QvAlignment>,
-    ) -> #core::primitive::bool
-    where
-      ___QvAlignment: #crate::invariant::Alignment,
-    { true }
-  )",
-               {{"crate", ctx.crate_root}, {"core", ctx.core_path()}});
+  return fixed_is_safe(ctx, quote("true"));
 }
 
 VariantChecker::VariantChecker(const Ctx& ctx, size_t max_fields)
