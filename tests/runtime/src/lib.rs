@@ -1,8 +1,9 @@
 //! A small stand-in for the runtime library that the derives of
 //! `quarvel-derive` implement. It declares the items that generated code
 //! names, with just enough behaviour to exercise them: the marker traits, the
-//! byte view of `IntoBytes`, the `Unalign` wrapper, the re-export of `core`
-//! and the padding checks.
+//! byte view of `IntoBytes`, the `Unalign` wrapper, the re-export of `core`,
+//! the padding checks, pointers with their invariants, field projection and
+//! the validity checks of `TryFromBytes`.
 //!
 //! Every trait carries the hidden method that derived implementations define,
 //! so that an implementation written by hand has to spell it out.
@@ -12,9 +13,19 @@
 use core::marker::PhantomData;
 
 mod into_bytes;
+pub mod invariant;
 mod known_layout;
+pub mod pointer;
+mod project;
+mod try_from_bytes;
 
 pub use known_layout::{DstLayout, KnownLayout, SizeInfo};
+pub use pointer::{BecauseImmutable, Maybe};
+pub use project::{
+    project_clients, HasField, HasTag, ProjectField, REPR_C_UNION_VARIANT_ID, STRUCT_VARIANT_ID,
+    UNION_VARIANT_ID,
+};
+pub use try_from_bytes::{FromBytes, FromZeros, TryFromBytes};
 
 /// Types whose every byte is initialized: no padding, so a value can be read
 /// as a byte slice.
@@ -184,6 +195,8 @@ pub mod util {
 
         pub use crate::into_bytes::macro_util::*;
         pub use crate::known_layout::macro_util::*;
+        pub use crate::project::macro_util::{ident_id, into_inner};
+        pub use crate::try_from_bytes::macro_util::{SizeToTag, TagOfSize};
     }
 }
 
