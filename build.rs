@@ -15,7 +15,17 @@ use std::thread;
 use std::time::SystemTime;
 
 const SOURCE_DIR: &str = "cpp";
-const CXX_FLAGS: &[&str] = &["-std=c++2b", "-O2", "-fPIC", "-Wall", "-Wextra", "-Icpp"];
+/// `-Wno-restrict`: g++ 12 reports false `-Wrestrict` overlaps inside the
+/// standard library's string concatenation when optimising.
+const CXX_FLAGS: &[&str] = &[
+    "-std=c++2b",
+    "-O2",
+    "-fPIC",
+    "-Wall",
+    "-Wextra",
+    "-Wno-restrict",
+    "-Icpp",
+];
 const LIBRARY: &str = "quarvel_core";
 
 fn main() {
