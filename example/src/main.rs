@@ -7,13 +7,21 @@
 
 use core::any::type_name;
 use core::mem::{align_of, size_of};
-use quarvel::{DstLayout, Immutable, IntoBytes, KnownLayout, SplitAt, Unalign, Unaligned};
-use quarvel_derive::{ByteEq, ByteHash, Immutable, IntoBytes, KnownLayout, SplitAt, Unaligned};
+use quarvel::{
+    DstLayout, FromBytes, FromZeros, Immutable, IntoBytes, KnownLayout, SplitAt, TryFromBytes,
+    Unalign, Unaligned,
+};
+use quarvel_derive::{
+    most_traits, ByteEq, ByteHash, FromBytes, Immutable, IntoBytes, KnownLayout, SplitAt,
+    TryFromBytes, Unaligned,
+};
 use std::collections::hash_map::DefaultHasher;
 use std::hash::{Hash, Hasher};
 
 /// The fixed part of every packet, as it stands on the wire.
-#[derive(ByteHash, ByteEq, KnownLayout, Immutable, IntoBytes, Unaligned, Clone, Copy)]
+#[derive(
+    TryFromBytes, ByteHash, ByteEq, KnownLayout, Immutable, IntoBytes, Unaligned, Clone, Copy,
+)]
 #[repr(C, packed)]
 struct PacketHeader {
     version: u8,
@@ -23,7 +31,9 @@ struct PacketHeader {
 }
 
 /// What a packet carries.
-#[derive(ByteHash, ByteEq, KnownLayout, Immutable, IntoBytes, Unaligned, Clone, Copy, Debug)]
+#[derive(
+    TryFromBytes, ByteHash, ByteEq, KnownLayout, Immutable, IntoBytes, Unaligned, Clone, Copy, Debug,
+)]
 #[repr(u8)]
 enum PacketKind {
     Data = 1,
@@ -35,6 +45,22 @@ enum PacketKind {
 #[derive(ByteHash, ByteEq, KnownLayout, Immutable, IntoBytes, Unaligned, Clone, Copy)]
 #[repr(transparent)]
 struct Le<T>(T);
+
+/// Traffic counters: every byte pattern is a value.
+#[derive(FromBytes, IntoBytes, KnownLayout, Immutable, Debug)]
+#[repr(C)]
+struct Counters {
+    sent: u32,
+    received: u32,
+}
+
+/// Everything that `most_traits` can derive for it, at once.
+#[derive(most_traits, Debug)]
+#[repr(C)]
+struct Sample {
+    left: u16,
+    right: u16,
+}
 
 /// A whole packet: the header followed by its payload.
 #[derive(SplitAt, KnownLayout, Immutable, IntoBytes)]
@@ -153,6 +179,32 @@ fn main() {
         PacketKind::Ack,
         PacketKind::Data,
         PacketKind::Ack == PacketKind::Data
+    );
+    println!();
+    println!("TryFromBytes checks bytes, FromBytes takes any:");
+    for byte in [1_u8, 3, 7] {
+        println!(
+            "  byte {byte} as PacketKind: {:?}",
+            PacketKind::try_read_from_bytes(&[byte])
+        );
+    }
+    let mut wire = header.as_bytes().to_vec();
+    println!(
+        "  header read back from its bytes: {}",
+        PacketHeader::try_read_from_bytes(&wire).is_some_and(|h| h == header)
+    );
+    wire[1] = 9;
+    println!(
+        "  with kind byte 9:               {}",
+        PacketHeader::try_read_from_bytes(&wire).is_some()
+    );
+    let counters = Counters::read_from_bytes(&[1, 0, 0, 0, 2, 0, 0, 0]);
+    println!("  counters from bytes: {counters:?}");
+    println!("  zeroed counters:     {:?}", Counters::new_zeroed());
+    println!(
+        "  most_traits on Sample: zeroed {:?}, bytes of (1, 2) {:02x?}",
+        Sample::new_zeroed(),
+        Sample { left: 1, right: 2 }.as_bytes()
     );
     let a = Le(0x1234_u16.to_le());
     let b = Le(0x1234_u16.to_le());
