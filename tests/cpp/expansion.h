@@ -18,6 +18,19 @@ inline std::string block(const std::string& body) {
 }
 
 inline const std::string kCore = "::quarvel::util::macro_util::core_reexport";
+// The gate item of an experimental feature, as every builder block and every
+// skipped refusal carries it (here with the default runtime path).
+inline std::string gate(const std::string& cfg, const std::string& feature) {
+  return "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
+         "#[cfg(not(" +
+         cfg + "))] " + kCore + "::compile_error!(\"" + feature +
+         " is experimental; pass '--cfg " + cfg + "' to enable\"); };";
+}
+inline const std::string kOnErrorGate =
+    gate("quarvel_unstable_linux", "`on_error`");
+inline const std::string kInvariantGate =
+    gate("quarvel_unstable_ptr", "`invariant`");
+
 inline const std::string kMarker =
     "fn only_derive_is_allowed_to_implement_this_trait() {}";
 

@@ -17,19 +17,6 @@ namespace {
 
 namespace fb = derive::from_bytes;
 
-const std::string kLinuxGate =
-    "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
-    "#[cfg(not(quarvel_unstable_linux))] " +
-    kCore +
-    "::compile_error!(\"`on_error` is experimental; pass '--cfg "
-    "quarvel_unstable_linux' to enable\"); };";
-const std::string kPtrGate =
-    "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
-    "#[cfg(not(quarvel_unstable_ptr))] " +
-    kCore +
-    "::compile_error!(\"`invariant` is experimental; pass '--cfg "
-    "quarvel_unstable_ptr' to enable\"); };";
-
 const std::string kIsSafeHead =
     "fn is_safe<___QvAlignment>(_candidate: ::quarvel::Maybe<'_, Self, "
     "___QvAlignment>,) -> " +
@@ -158,7 +145,7 @@ TEST(FromBytes, RefusesInvariants) {
       "0))] a: u8 } }";
   for (const char* derive : {"FromZeros", "FromBytes"}) {
     EXPECT_EQ(token_texts(expand_source(derive, skipped)),
-              expected(block(kLinuxGate + " " + kPtrGate)))
+              expected(block(kOnErrorGate + " " + kInvariantGate)))
         << derive;
   }
 }
@@ -318,19 +305,19 @@ TEST(FromBytes, SkippedRefusalsLetTheChainGoOn) {
   const std::string allow = " #[allow(trivial_bounds)] ";
   EXPECT_EQ(token_texts(expand_source("FromBytes", input)),
             expected(block(
-                block(kLinuxGate + allow +
+                block(kOnErrorGate + allow +
                       impl("TryFromBytes", "E<>", "", kUnchecked)) +
-                " " + kLinuxGate + " " +
-                block(kLinuxGate + allow + impl("FromBytes", "E<>", "")))));
+                " " + kOnErrorGate + " " +
+                block(kOnErrorGate + allow + impl("FromBytes", "E<>", "")))));
   // A wrong variant count is skipped the same way: the output ends with the
   // `FromZeros` block, then the gate in place of `FromBytes`.
   std::vector<std::string> out = token_texts(expand_source(
       "FromBytes",
       "#[quarvel(on_error = \"skip\")] #[repr(i8)] enum E { A(u8) }"));
   std::vector<std::string> tail = expected(
-      block(kLinuxGate + allow +
+      block(kOnErrorGate + allow +
             impl("FromZeros", "E<>", "for<'qv> u8: ::quarvel::FromZeros,")) +
-      " " + kLinuxGate);
+      " " + kOnErrorGate);
   tail.push_back("}");
   tail.push_back(";");
   ASSERT_GT(out.size(), tail.size());

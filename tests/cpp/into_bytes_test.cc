@@ -62,13 +62,6 @@ const std::string kGateMessage =
     "requires --cfg quarvel_derive_union_into_bytes;\nplease let us know you "
     "use this feature: the quarvel-derive issue tracker";
 
-// The experimental-feature gate of `on_error` written at 1:11.
-const std::string kOnErrorGate =
-    "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
-    "#[cfg(not(quarvel_unstable_linux))] " +
-    kCore +
-    "::compile_error!(\"`on_error` is experimental; pass '--cfg "
-    "quarvel_unstable_linux' to enable\"); };";
 const char* const kSkip = "#[quarvel(on_error = \"skip\")] ";
 
 struct ExpansionCase {

@@ -45,14 +45,6 @@ std::string methods(const std::string& t) {
          ">::pointer_to_metadata(ptr as *mut _) }";
 }
 
-// The gate item of skip mode.
-const std::string gate =
-    "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
-    "#[cfg(not(quarvel_unstable_linux))] " +
-    kCore +
-    "::compile_error!(\"`on_error` is experimental; pass '--cfg "
-    "quarvel_unstable_linux' to enable\"); };";
-
 const std::string none = kCore + "::option::Option::None";
 std::string non_zero(const std::string& n) {
   return kCore + "::num::NonZeroUsize::new(" + n + "u32 as usize)";
@@ -151,7 +143,7 @@ TEST(KnownLayout, SizedForm) {
        derived(sized_impl("'a, T: Copy, const N: usize", "W<'a, T, { N }>",
                           "T: 'a, "))},
       {"#[quarvel(on_error = \"skip\")] enum E { A }",
-       derived(gate + " #[allow(trivial_bounds)] " +
+       derived(kOnErrorGate + " #[allow(trivial_bounds)] " +
                sized_impl("", "E<>", "for<'qv> "))},
   };
   for (const ExpansionCase& c : cases) {
@@ -206,7 +198,7 @@ TEST(KnownLayout, TrailingFieldForm) {
                       .fields = {{"", "a", "u8"}, {"", "b", "[u16]"}},
                       .allow = "#[allow(trivial_bounds)]",
                       .pred_prefix = "for<'qv> ",
-                      .gate = gate})},
+                      .gate = kOnErrorGate})},
   };
   for (const ExpansionCase& c : cases) {
     EXPECT_EQ(token_texts(expand_source("KnownLayout", c.input)),

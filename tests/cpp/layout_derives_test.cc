@@ -25,12 +25,6 @@ struct ExpansionCase {
 };
 
 TEST(LayoutDerives, Implementations) {
-  const std::string gate =
-      "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
-      "#[cfg(not(quarvel_unstable_linux))] " +
-      kCore +
-      "::compile_error!(\"`on_error` is experimental; pass '--cfg "
-      "quarvel_unstable_linux' to enable\"); };";
   const ExpansionCase cases[] = {
       {"Immutable", "struct Unit;",
        derived(impl("", "Immutable", "Unit<>", ""))},
@@ -51,7 +45,7 @@ TEST(LayoutDerives, Implementations) {
                     "W<'a, T, { N }>",
                     "T: 'a, &'a [T; N]: ::quarvel::Immutable,"))},
       {"Immutable", "#[quarvel(on_error = \"skip\")] struct P(u8, u8);",
-       derived(gate + " #[allow(trivial_bounds)] " +
+       derived(kOnErrorGate + " #[allow(trivial_bounds)] " +
                impl("", "Immutable", "P<>",
                     "for<'qv> u8: ::quarvel::Immutable, for<'qv> u8: "
                     "::quarvel::Immutable,"))},

@@ -26,12 +26,6 @@ const std::string kInfallible = kCore + "::convert::Infallible";
 const std::string kStructId = "{ ::quarvel::STRUCT_VARIANT_ID }";
 const std::string kUnionId = "{ ::quarvel::UNION_VARIANT_ID }";
 const std::string kReprCUnionId = "{ ::quarvel::REPR_C_UNION_VARIANT_ID }";
-const std::string kOnErrorGate =
-    "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
-    "#[cfg(not(quarvel_unstable_linux))] " +
-    kCore +
-    "::compile_error!(\"`on_error` is experimental; pass '--cfg "
-    "quarvel_unstable_linux' to enable\"); };";
 
 std::string client_path(const std::string& client) {
   return "::quarvel::project_clients::" + client;

@@ -60,19 +60,6 @@ TokenStream projections_of(const Ctx& ctx) {
   return std::move(*out);
 }
 
-const std::string kPtrGate =
-    "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
-    "#[cfg(not(quarvel_unstable_ptr))] " +
-    kCore +
-    "::compile_error!(\"`invariant` is experimental; pass '--cfg "
-    "quarvel_unstable_ptr' to enable\"); };";
-const std::string kLinuxGate =
-    "#[allow(unused_attributes, unexpected_cfgs)] const _: () = { "
-    "#[cfg(not(quarvel_unstable_linux))] " +
-    kCore +
-    "::compile_error!(\"`on_error` is experimental; pass '--cfg "
-    "quarvel_unstable_linux' to enable\"); };";
-
 const std::string kTrivial =
     "#[inline(always)] fn is_safe<___QvAlignment>(_candidate: "
     "::quarvel::Maybe<'_, Self, ___QvAlignment>,) -> " +
@@ -298,7 +285,7 @@ TEST(TryFromBytes, InvariantsBindEarlierFieldsOnly) {
                      " " + invariant_test(bound) + " " +
                      bound_check("field_2", check(kStructVid, "z")) + " true }";
   std::string text = bare(
-      bare(kPtrGate + " " +
+      bare(kInvariantGate + " " +
            impl("S<>",
                 "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes, u8: "
                 "::quarvel::TryFromBytes,",
@@ -321,7 +308,7 @@ TEST(TryFromBytes, UnionFieldInvariantsSeeTheirOwnFieldAlone) {
   std::string body = "false || { #[inline(always)] || { " + check_a +
                      " } }() || { #[inline(always)] || { " + check_b + " } }()";
   std::string text = bare(bare(
-      kPtrGate + " " +
+      kInvariantGate + " " +
       impl("U<>", "u8: ::quarvel::TryFromBytes, bool: ::quarvel::TryFromBytes,",
            general(body)) +
       " PROJECTIONS"));
@@ -511,7 +498,7 @@ TEST(TryFromBytes, EnumInvariantsMatchOnVariantPositions) {
                      some("0usize") + " => { true }, " + some("1usize") +
                      " => { " + b_check + " }, _ => false, }";
   std::string text = bare(bare(
-      kPtrGate + " " +
+      kInvariantGate + " " +
       impl("E<>", "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
            general(body))));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)),
@@ -602,13 +589,13 @@ TEST(TryFromBytes, SkippedEnumRefusalLeavesTheGatesAlone) {
   EXPECT_EQ(
       token_texts(expand_source(
           "TryFromBytes", "#[quarvel(on_error = \"skip\")] enum E { A }")),
-      expected(block(kLinuxGate)));
+      expected(block(kOnErrorGate)));
   EXPECT_EQ(
       token_texts(expand_source("TryFromBytes",
                                 "#[quarvel(on_error = \"skip\")] "
                                 "#[repr(u8)] enum E { A }")),
       expected(block(block(
-          kLinuxGate + " #[allow(trivial_bounds)] " +
+          kOnErrorGate + " #[allow(trivial_bounds)] " +
           impl("E<>", "",
                general(tag_items("#[repr(u8)]", "A,", {"A"}) + " " + kRead +
                        " match tag { ___QUARVEL_TAG_A => { true }, _ => "
