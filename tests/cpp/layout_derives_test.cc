@@ -162,5 +162,27 @@ TEST(LayoutDerives, Refusals) {
   }
 }
 
+// A refused layout in skip-errors mode gives neither an error nor an
+// implementation: the entry's block holds the gate items alone.
+TEST(LayoutDerives, SkippedRefusalsImplementNothing) {
+  const std::string skip = "#[quarvel(on_error = \"skip\")] ";
+  const struct {
+    const char* derive;
+    std::string input;
+  } cases[] = {
+      {"SplitAt", skip + "#[repr(C)] union U { a: [u8; 2] }"},
+      {"SplitAt", skip + "struct S { a: u8, b: [u8] }"},
+      {"SplitAt", skip + "#[repr(C)] struct S {}"},
+      {"Unaligned", skip + "#[repr(packed(2))] struct S { a: u8 }"},
+      {"Unaligned", skip + "union U { a: u8 }"},
+      {"Unaligned", skip + "#[repr(i16)] enum E { A(i8) }"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(token_texts(expand_source(c.derive, c.input)),
+              expected(block(kOnErrorGate)))
+        << c.derive << " on " << c.input;
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
