@@ -4,6 +4,7 @@
 
 #include "expansion.h"
 #include "support.h"
+#include "util/ident.h"
 
 namespace qv::test {
 namespace {
@@ -170,6 +171,12 @@ TEST(Ctx, ErrorOrSkip) {
   Result<TokenStream> skipped = skipping.error_or_skip(error);
   ASSERT_TRUE(skipped);
   EXPECT_TRUE(skipped->empty());
+
+  // With `on_error` written, a skipped refusal leaves exactly its gate item.
+  Ctx gated = ctx_for("#[quarvel(on_error = \"skip\")] struct S;");
+  Result<TokenStream> gate_only = gated.error_or_skip(error);
+  ASSERT_TRUE(gate_only);
+  EXPECT_EQ(token_texts(*gate_only), expected(kOnErrorGate));
 }
 
 TEST(Ctx, ConstBlocks) {
@@ -211,6 +218,29 @@ TEST(ValidateCratePath, KindsAndRefusals) {
     ASSERT_TRUE(path) << c.path;
     EXPECT_EQ(validate_crate_path(*path), c.kind) << c.path;
   }
+}
+
+TEST(PathIsIdent, OneUnprefixedSegmentOnly) {
+  struct Case {
+    const char* path;
+    bool is_repr;
+  } cases[] = {
+      {"repr", true},     {"r#repr", true},   {"::repr", false},
+      {"a::repr", false}, {"repr::a", false}, {"repr<T>", false},
+      {"Repr", false},    {"reprs", false},
+  };
+  for (const Case& c : cases) {
+    Result<PathNode> path = parse_path(lexed(c.path).tokens);
+    ASSERT_TRUE(path) << c.path;
+    EXPECT_EQ(path_is_ident(*path, "repr"), c.is_repr) << c.path;
+  }
+}
+
+TEST(ToIdentStr, DropsOneRawPrefix) {
+  EXPECT_EQ(to_ident_str(lexed("r#type").tokens[0]), "type");
+  EXPECT_EQ(to_ident_str(lexed("r#type").tokens), "type");
+  EXPECT_EQ(to_ident_str(lexed("a").tokens), "a");
+  EXPECT_EQ(to_ident_str(lexed("0").tokens), "0");
 }
 
 }  // namespace

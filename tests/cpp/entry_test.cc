@@ -32,6 +32,14 @@ TEST(Entry, TryFromBytesWithInvariantsGetsTheBareBlock) {
   EXPECT_EQ(token_texts(expand_source("Immutable", src))[0], "#");
 }
 
+TEST(Entry, TryFromBytesErrorWithInvariantsStandsInTheBareBlock) {
+  const char* src =
+      "#[repr(u8)] struct S { #[quarvel(invariant(a > 0))] a: u8 }";
+  EXPECT_EQ(token_texts(expand_source("TryFromBytes", src)),
+            expected("const _: () = { ::core::compile_error! { \"unsupported "
+                     "representation hint for the decorated type\" } };"));
+}
+
 TEST(Entry, AliasesForwardTokenForToken) {
   const char* src = "#[repr(C)] struct S { a: u8 }";
   EXPECT_EQ(token_texts(expand_source("FromZeroes", src)),

@@ -44,7 +44,32 @@ TEST(MostTraits, ContextErrorsStandAlone) {
 
 TEST(MostTraits, InvariantsGetTheBareBlock) {
   const char* src = "struct S { #[quarvel(invariant(a > 0))] a: u8 }";
-  EXPECT_EQ(token_texts(expand_source("most_traits", src))[0], "const");
+  TokenStream out = expand_source("most_traits", src);
+  EXPECT_EQ(token_texts(out)[0], "const");
+  // The `FromBytes` row refuses the item and takes its `FromZeros` with it;
+  // `TryFromBytes` comes from the extra row for invariants.
+  std::string text = to_string(out);
+  EXPECT_TRUE(contains(text, ":: quarvel :: TryFromBytes for S <"));
+  EXPECT_FALSE(contains(text, ":: quarvel :: FromZeros for S <"));
+  EXPECT_FALSE(contains(text, ":: quarvel :: FromBytes for S <"));
+}
+
+TEST(MostTraits, RefusedEnumSizeDropsTheWholeFromBytesRow) {
+  for (const char* src :
+       {"#[repr(C)] enum E { A }", "#[repr(u32)] enum E { A }"}) {
+    std::string text = to_string(expand_source("most_traits", src));
+    EXPECT_TRUE(error_lines("most_traits", src).empty()) << src;
+    for (const char* gone : {"TryFromBytes", "FromZeros", "FromBytes"}) {
+      EXPECT_FALSE(
+          contains(text, std::string(":: quarvel :: ") + gone + " for E <"))
+          << src << " " << gone;
+    }
+    for (const char* kept : {"KnownLayout", "Immutable", "IntoBytes"}) {
+      EXPECT_TRUE(
+          contains(text, std::string(":: quarvel :: ") + kept + " for E <"))
+          << src << " " << kept;
+    }
+  }
 }
 
 }  // namespace
