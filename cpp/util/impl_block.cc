@@ -147,19 +147,26 @@ BoundPredicate ImplBlockBuilder::padding_predicate(
 }
 
 std::vector<TokenStream> ImplBlockBuilder::impl_params() const {
-  std::vector<const GenericParamDecl*> params;
+  // The item's own parameters lose their defaults; the extras are written
+  // as they were given.
+  struct Param {
+    const GenericParamDecl* decl;
+    bool keep_default;
+  };
+  std::vector<Param> params;
   for (const GenericParamDecl& p : ctx_.ast.generics.params)
-    params.push_back(&p);
-  for (const GenericParamDecl& p : param_extras_) params.push_back(&p);
+    params.push_back({&p, false});
+  for (const GenericParamDecl& p : param_extras_) params.push_back({&p, true});
   std::stable_sort(params.begin(), params.end(),
-                   [](const GenericParamDecl* a, const GenericParamDecl* b) {
-                     return kind_order(a->kind) < kind_order(b->kind);
+                   [](const Param& a, const Param& b) {
+                     return kind_order(a.decl->kind) < kind_order(b.decl->kind);
                    });
   std::vector<TokenStream> out;
-  for (const GenericParamDecl* p : params) {
+  for (const Param& p : params) {
     TokenStream param;
-    for (const AttributeNode& attr : p->attrs) param.append(attr.tokens);
-    param.append(p->head);
+    for (const AttributeNode& attr : p.decl->attrs) param.append(attr.tokens);
+    param.append(p.decl->head);
+    if (p.keep_default) param.append(p.decl->default_tokens);
     out.push_back(std::move(param));
   }
   return out;
@@ -198,7 +205,8 @@ TokenStream ImplBlockBuilder::build() && {
   if (self_bounds_.is_list()) {
     TokenStream self;
     self.push_ident("Self", Span::call_site());
-    added.push_back(bound_tt(*parse_type(self), self_bounds_.traits(), ctx_));
+    TypeNode self_type = expect_parsed(parse_type(self), "type");
+    added.push_back(bound_tt(self_type, self_bounds_.traits(), ctx_));
   }
   if (ctx_.skip_errors) {
     for (BoundPredicate& pred : added) {

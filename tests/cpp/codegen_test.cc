@@ -53,6 +53,25 @@ TEST(DataView, StructsAndUnionsHaveOneUnnamedVariant) {
   EXPECT_EQ(token_texts(fields[1].name), (std::vector<std::string>{"r#type"}));
 }
 
+TEST(DataView, NamesKeepTheirSpans) {
+  LexedSource src = lexed("enum E { A, B(u8), C { x: u16 }, D }");
+  Ctx ctx = *Ctx::try_from_derive_input(*parse_input_item(src.tokens));
+  ItemView view(ctx.ast.data);
+  std::vector<FieldEntry> fields = view.fields();
+  ASSERT_EQ(names(fields), (std::vector<std::string>{"0", "x"}));
+  EXPECT_EQ(fields[0].name[0].span, Span::call_site());
+  EXPECT_EQ(where(src, fields[1].name[0].span), "1:24");
+  EXPECT_EQ(to_string(fields[1].ty->tokens), "u16");
+  std::vector<VariantEntry> variants = view.variants();
+  ASSERT_EQ(variants.size(), 4u);
+  EXPECT_EQ(variants[0].variant->ident.text, "A");
+  EXPECT_TRUE(variants[0].fields.empty());
+  EXPECT_EQ(names(variants[2].fields), (std::vector<std::string>{"x"}));
+  EXPECT_TRUE(variants[3].fields.empty());
+  ASSERT_TRUE(view.tag());
+  EXPECT_EQ(view.tag()->span, Span::call_site());
+}
+
 TEST(ImplBlockBuilder, SortsExtraParametersByKind) {
   Ctx ctx = ctx_for(
       "struct W<'a, T: Copy = u8, const N: usize = 4> where T: 'a { a: &'a [T; "
@@ -61,16 +80,18 @@ TEST(ImplBlockBuilder, SortsExtraParametersByKind) {
   std::vector<GenericParamDecl> extras;
   extras.push_back(*parse_generic_param(lexed("A").tokens));
   std::vector<GenericParamDecl> more;
+  more.push_back(*parse_generic_param(lexed("const M: u8 = 1").tokens));
   more.push_back(*parse_generic_param(lexed("B").tokens));
   TokenStream out =
       ImplBlockBuilder(ctx, view, Trait::Kind::Immutable, FieldBounds::none())
           .param_extras(std::move(extras))
           .param_extras(std::move(more))
           .build();
+  // Only the item's own defaults are dropped; the extras are kept as given.
   EXPECT_EQ(token_texts(out),
-            expected(block("unsafe impl<'a, T: Copy, A, B, const N: usize> "
-                           "::quarvel::Immutable for W<'a, T, { N }> where T: "
-                           "'a, { " +
+            expected(block("unsafe impl<'a, T: Copy, A, B, const N: usize, "
+                           "const M: u8 = 1> ::quarvel::Immutable for W<'a, T, "
+                           "{ N }> where T: 'a, { " +
                            kMarker + " }")));
 }
 
@@ -82,6 +103,8 @@ TEST(ImplBlockBuilder, BoundsSelfAndExtras) {
   TokenStream out =
       ImplBlockBuilder(ctx, view, Trait::Kind::IntoBytes,
                        FieldBounds::trailing_field(into_bytes_list))
+          .padding_check(PaddingCheck::struct_padding())
+          .padding_check(std::nullopt)  // clears the check again
           .self_type_trait_bounds(SelfBounds::SIZED)
           .inner_extras(expected_stream("type X = u8;"))
           .outer_extras(TokenStream())
@@ -110,14 +133,30 @@ TEST(ImplBlockBuilder, SkipModeMakesAddedBoundsHigherRanked) {
 }
 
 TEST(ImplBlockBuilder, TryFromBytesUsesTheBareBlockWithInvariants) {
-  Ctx ctx = ctx_for("struct S { #[quarvel(invariant(a > 0))] a: u8 }");
-  ItemView view(ctx.ast.data);
-  TokenStream out = ImplBlockBuilder(ctx, view, Trait::Kind::TryFromBytes,
-                                     FieldBounds::none())
-                        .build();
-  std::vector<std::string> texts = token_texts(out);
-  ASSERT_GE(texts.size(), 2u);
-  EXPECT_EQ(texts[0], "const");  // no attributes
+  const char* with_invariant =
+      "struct S { #[quarvel(invariant(a > 0))] a: u8 }";
+  const std::string impl_of = "unsafe impl<> ::quarvel::";
+  const std::string body = " for S<> where { " + kMarker + " }";
+  struct Case {
+    const char* src;
+    Trait::Kind trait;
+    std::string block;
+  } cases[] = {
+      {with_invariant, Trait::Kind::TryFromBytes,
+       "const _: () = { " + kInvariantGate + " " + impl_of + "TryFromBytes" +
+           body + " };"},
+      {with_invariant, Trait::Kind::Immutable,
+       block(kInvariantGate + " " + impl_of + "Immutable" + body)},
+      {"struct S { a: u8 }", Trait::Kind::TryFromBytes,
+       block(impl_of + "TryFromBytes" + body)},
+  };
+  for (const Case& c : cases) {
+    Ctx ctx = ctx_for(c.src);
+    ItemView view(ctx.ast.data);
+    TokenStream out =
+        ImplBlockBuilder(ctx, view, c.trait, FieldBounds::none()).build();
+    EXPECT_EQ(token_texts(out), expected(c.block)) << c.src;
+  }
 }
 
 TEST(ImplBlockBuilder, PaddingPredicates) {
@@ -184,7 +223,33 @@ TEST(ImplBlockBuilder, AlignTokensCarryTheHintSpan) {
   EXPECT_EQ(where(src, out[lit - 2].span), "1:11");  // `new`
   EXPECT_EQ(where(src, out[lit + 1].span), "1:11");  // `as`
   EXPECT_EQ(where(src, out[lit - 3].span), "1:11");  // `::` before `new`
-  EXPECT_EQ(out[lit - 5].span, Span::call_site());   // `NonZeroUsize`
+  EXPECT_EQ(where(src, out[lit - 4].span), "1:11");
+  EXPECT_EQ(out[lit - 5].span, Span::call_site());  // `NonZeroUsize`
+  ASSERT_EQ(texts[lit + 2], "usize");
+  EXPECT_EQ(where(src, out[lit + 2].span), "1:11");
+  for (size_t paren : {lit - 1, lit + 3, lit + 4}) {  // `(4u32 as usize))`
+    EXPECT_EQ(where(src, out[paren].span), "1:11") << texts[paren];
+  }
+  size_t open = lit - 5;  // the `(` that opens the whole argument
+  while (open > 0 && texts[open] != "(") --open;
+  EXPECT_EQ(texts[open - 1], ",");
+  EXPECT_EQ(where(src, out[open].span), "1:11");
+}
+
+TEST(ImplBlockBuilder, PackingTokensStayAtTheCallSite) {
+  Ctx ctx = ctx_for("#[repr(C, packed(2))] struct S { a: u8 }");
+  ItemView view(ctx.ast.data);
+  TokenStream out =
+      ImplBlockBuilder(ctx, view, Trait::Kind::IntoBytes, FieldBounds::none())
+          .padding_check(PaddingCheck::struct_padding())
+          .build();
+  std::vector<std::string> texts = token_texts(out);
+  size_t lit = 0;
+  while (lit < texts.size() && texts[lit] != "2u32") ++lit;
+  ASSERT_LT(lit + 4, texts.size());
+  for (size_t i = lit - 3; i <= lit + 4; ++i) {
+    EXPECT_EQ(out[i].span, Span::call_site()) << texts[i];
+  }
 }
 
 TEST(TagEnum, MirrorsVariantsAndRepr) {
@@ -216,12 +281,24 @@ TEST(TagEnum, MirrorsVariantsAndRepr) {
                  "{ " +
                  kMarker + " }"))
         << c.src;
-    // The attribute carries the hint's span (the call site when implied).
-    Span first = out[0].span;
-    if (std::string(c.src).starts_with("#[repr(")) {
-      EXPECT_EQ(where(src, first), "1:8") << c.src;
-    } else {
-      EXPECT_EQ(first, Span::call_site());
+    // Every token of the attribute carries the hint's span (the call site
+    // when implied), and the variants keep their own.
+    bool written = std::string(c.src).starts_with("#[repr(");
+    size_t attr_len = token_texts(expected_stream(c.repr)).size();
+    for (size_t i = 0; i < attr_len; ++i) {
+      if (written) {
+        EXPECT_EQ(where(src, out[i].span), "1:8") << c.src << " " << i;
+      } else {
+        EXPECT_EQ(out[i].span, Span::call_site()) << i;
+      }
+    }
+    std::vector<std::string> texts = token_texts(out);
+    size_t open = 0;
+    while (texts[open] != "___QuarvelTag") ++open;
+    EXPECT_EQ(out[open].span, Span::call_site());
+    const EnumData& data = std::get<EnumData>(ctx.ast.data);
+    if (!data.variants.empty()) {
+      EXPECT_EQ(out[open + 2].span, data.variants[0].ident.span) << c.src;
     }
   }
 }
