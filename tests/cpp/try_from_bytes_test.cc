@@ -355,17 +355,39 @@ TEST(TryFromBytes, GeneratedNamesCarryTheirSpans) {
     }
   }
   EXPECT_EQ(cand, std::set<std::string>{"mixed_site"});
-  EXPECT_TRUE(alignment.contains("mixed_site"));
+  EXPECT_EQ(alignment, std::set<std::string>{"mixed_site"});
   EXPECT_TRUE(names.contains("1:12"));  // a
   EXPECT_TRUE(names.contains("1:19"));  // b
 
-  LexedSource trivial = lexed("struct S { a: u8 }");
-  TokenStream fixed = expand(*macro_by_name("FromBytes"), trivial.tokens);
-  for (size_t i = 0; i < fixed.size(); ++i) {
-    if (fixed[i].is_ident("_candidate")) {
-      EXPECT_EQ(fixed[i].span, Span::call_site());
+  // The fixed forms write their two names literally, at the call site.
+  Ctx ctx = ctx_for("struct S { a: u8 }");
+  for (const TokenStream& fixed :
+       {*tfb::try_gen_trivial_is_safe(ctx, Trait::Kind::FromBytes),
+        tfb::gen_trivial_is_safe_unchecked(ctx)}) {
+    size_t literal_names = 0;
+    for (size_t i = 0; i < fixed.size(); ++i) {
+      const Token& t = fixed[i];
+      if (t.is_ident("_candidate") || t.is_ident("___QvAlignment")) {
+        EXPECT_EQ(t.span, Span::call_site()) << t.text;
+        ++literal_names;
+      }
     }
+    // The parameter, the candidate's type, the where predicate; the
+    // candidate.
+    EXPECT_EQ(literal_names, 4u);
   }
+
+  // The tag local is hygienic; the tag constants keep the variant's span.
+  LexedSource tagged = lexed("#[repr(u8)] enum E { A }");
+  TokenStream checked = expand(*macro_by_name("TryFromBytes"), tagged.tokens);
+  std::set<std::string> tag, tag_const;
+  for (size_t i = 0; i < checked.size(); ++i) {
+    const Token& t = checked[i];
+    if (t.is_ident("tag")) tag.insert(where(tagged, t.span));
+    if (t.is_ident("___QUARVEL_TAG_A")) tag_const.insert(where(tagged, t.span));
+  }
+  EXPECT_EQ(tag, std::set<std::string>{"mixed_site"});
+  EXPECT_EQ(tag_const, std::set<std::string>{"1:22"});
 }
 
 // `#[repr] enum E { V0, V1, ... }` with `count` unit variants and then
