@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 
-#include "derive/project.h"
 #include "expansion.h"
+#include "projection_expected.h"
 #include "support.h"
-#include "util/data.h"
 
 namespace qv::test {
 namespace {
@@ -47,12 +45,6 @@ std::string enum_with(const std::string& head, size_t count,
 
 TEST(FromBytes, ChainsTheImpliedDerivesInOrder) {
   const char* input = "struct S { a: u8 }";
-  Ctx ctx = ctx_for(input);
-  Result<TokenStream> projections =
-      derive::project::derive_projection_struct_union(
-          ctx, StructView(std::get<StructData>(ctx.ast.data)),
-          Client::TryFromBytesDerive);
-  ASSERT_TRUE(projections);
   const std::string check =
       "true && ::quarvel::into_inner!(candidate.project::<"
       "::quarvel::project_clients::TryFromBytesDerive, _, { "
@@ -69,31 +61,21 @@ TEST(FromBytes, ChainsTheImpliedDerivesInOrder) {
       block(impl("FromZeros", "S<>", "u8: ::quarvel::FromZeros,"));
   const std::string from_bytes =
       block(impl("FromBytes", "S<>", "u8: ::quarvel::FromBytes,"));
-  // The projections follow the `TryFromBytes` impl inside its block; the
-  // placeholder stands for them.
-  auto with_projections = [&](const std::string& text) {
-    std::vector<std::string> out;
-    for (std::string& t : expected(text)) {
-      if (t != "PROJECTIONS") {
-        out.push_back(std::move(t));
-        continue;
-      }
-      for (std::string& p : token_texts(*projections)) out.push_back(p);
-    }
-    return out;
-  };
+  // The projections, for the `TryFromBytes` client, follow the
+  // `TryFromBytes` impl inside its block.
+  const std::string projections = record({.client = "TryFromBytesDerive"},
+                                         {{"", "a", "___QvField_a", "u8"}});
   EXPECT_EQ(token_texts(expand_source("FromZeros", input)),
-            with_projections(
-                block(block(impl("TryFromBytes", "S<>",
-                                 "u8: ::quarvel::TryFromBytes,", general) +
-                            " PROJECTIONS") +
-                      " " + from_zeros)));
-  EXPECT_EQ(token_texts(expand_source("FromBytes", input)),
-            with_projections(
-                block(block(impl("TryFromBytes", "S<>",
-                                 "u8: ::quarvel::TryFromBytes,", kTrivial) +
-                            " PROJECTIONS") +
-                      " " + from_zeros + " " + from_bytes)));
+            expected(block(block(impl("TryFromBytes", "S<>",
+                                      "u8: ::quarvel::TryFromBytes,", general) +
+                                 " " + projections) +
+                           " " + from_zeros)));
+  EXPECT_EQ(
+      token_texts(expand_source("FromBytes", input)),
+      expected(block(block(impl("TryFromBytes", "S<>",
+                                "u8: ::quarvel::TryFromBytes,", kTrivial) +
+                           " " + projections) +
+                     " " + from_zeros + " " + from_bytes)));
 
   // A full enum: every block bounds nothing.
   EXPECT_EQ(

@@ -6,59 +6,20 @@
 
 #include <algorithm>
 #include <set>
-#include <stdexcept>
 
-#include "derive/project.h"
 #include "entry.h"
 #include "expansion.h"
+#include "projection_expected.h"
 #include "support.h"
-#include "util/data.h"
 
 namespace qv::test {
 namespace {
 
 namespace tfb = derive::try_from_bytes;
 
-// The token texts of `text` with the identifier `placeholder` replaced by
-// `tokens`: for output pieces that other derives' code writes.
-std::vector<std::string> spliced(const std::string& text,
-                                 const std::string& placeholder,
-                                 const TokenStream& tokens) {
-  std::vector<std::string> out;
-  bool found = false;
-  for (std::string& t : expected(text)) {
-    if (t != placeholder) {
-      out.push_back(std::move(t));
-      continue;
-    }
-    found = true;
-    for (std::string& inner : token_texts(tokens)) {
-      out.push_back(std::move(inner));
-    }
-  }
-  EXPECT_TRUE(found) << placeholder << " not in " << text;
-  return out;
-}
-
-// The projections that the struct and union forms place after their impl.
-TokenStream projections_of(const Ctx& ctx) {
-  Result<TokenStream> out = std::visit(
-      [&](const auto& data) -> Result<TokenStream> {
-        using Data = std::decay_t<decltype(data)>;
-        if constexpr (std::is_same_v<Data, StructData>) {
-          return derive::project::derive_projection_struct_union(
-              ctx, StructView(data), Client::TryFromBytesDerive);
-        } else if constexpr (std::is_same_v<Data, UnionData>) {
-          return derive::project::derive_projection_struct_union(
-              ctx, UnionView(data), Client::TryFromBytesDerive);
-        } else {
-          return TokenStream();
-        }
-      },
-      ctx.ast.data);
-  if (!out) throw std::runtime_error(out.error().message());
-  return std::move(*out);
-}
+// The projections that the struct, union and enum forms carry are those of
+// the `TryFromBytes` client.
+const std::string kClient = "TryFromBytesDerive";
 
 const std::string kTrivial =
     "#[inline(always)] fn is_safe<___QvAlignment>(_candidate: "
@@ -129,42 +90,49 @@ std::string bare(const std::string& body) {
 struct RecordCase {
   const char* input;
   std::string impl;
-  bool projections;  // whether the projection block follows the impl
+  std::string projections;  // the block that follows the impl, if any
 };
 
 TEST(TryFromBytes, StructsAndUnions) {
   const std::string u8_pred = "u8: ::quarvel::TryFromBytes,";
   const RecordCase cases[] = {
-      {"struct S;", impl("S<>", "", general("true")), false},
-      {"struct S {}", impl("S<>", "", general("true")), false},
-      {"struct S();", impl("S<>", "", general("true")), false},
+      {"struct S;", impl("S<>", "", general("true")), ""},
+      {"struct S {}", impl("S<>", "", general("true")), ""},
+      {"struct S();", impl("S<>", "", general("true")), ""},
       // No field, no representation read.
-      {"#[repr(u8)] struct S;", impl("S<>", "", general("true")), false},
+      {"#[repr(u8)] struct S;", impl("S<>", "", general("true")), ""},
       {"struct S { a: u8, b: u16 }",
        impl("S<>", u8_pred + " u16: ::quarvel::TryFromBytes,",
             general("true && " + check(kStructVid, "a") + ".is_ok() && " +
                     check(kStructVid, "b") + ".is_ok()")),
-       true},
+       record({.client = kClient}, {{"", "a", "___QvField_a", "u8"},
+                                    {"", "b", "___QvField_b", "u16"}})},
       {"struct S(u8, u16);",
        impl("S<>", u8_pred + " u16: ::quarvel::TryFromBytes,",
             general("true && " + check(kStructVid, "0") + ".is_ok() && " +
                     check(kStructVid, "1") + ".is_ok()")),
-       true},
+       record({.client = kClient}, {{"", "0", "___QvField_0", "u8"},
+                                    {"", "1", "___QvField_1", "u16"}})},
       {"struct S { r#type: u8 }",
        impl("S<>", u8_pred,
             general("true && " + check(kStructVid, "r#type") + ".is_ok()")),
-       true},
+       record({.client = kClient}, {{"", "r#type", "___QvField_type", "u8"}})},
       {"struct S { candidate: u8 }",
        impl("S<>", u8_pred,
             general("true && " + check(kStructVid, "candidate", "candidate_") +
                         ".is_ok()",
                     "candidate_")),
-       true},
+       record({.client = kClient},
+              {{"", "candidate", "___QvField_candidate", "u8"}})},
       {"struct S<T: Copy> where T: Sized { a: T }",
        impl("S<T>", "T: Sized, T: ::quarvel::TryFromBytes,",
             general("true && " + check(kStructVid, "a") + ".is_ok()"),
             "T: Copy"),
-       true},
+       record({.ty = "S<T>",
+               .params = "T: Copy",
+               .preds = "T: Sized,",
+               .client = kClient},
+              {{"", "a", "___QvField_a", "T"}})},
       {"union U { a: u8, b: bool }",
        impl("U<>", u8_pred + " bool: ::quarvel::TryFromBytes,",
             general("false || { #[inline(always)] || { true && " +
@@ -172,29 +140,36 @@ TEST(TryFromBytes, StructsAndUnions) {
                     ".is_ok() } }() || { #[inline(always)] || { true && " +
                     check("{ ::quarvel::UNION_VARIANT_ID }", "b") +
                     ".is_ok() } }()")),
-       true},
+       record(
+           {.ty = "U<>", .vid = kUnionId, .is_union = true, .client = kClient},
+           {{"", "a", "___QvField_a", "u8"},
+            {"", "b", "___QvField_b", "bool"}})},
       {"#[repr(C)] union U { a: u8 }",
        impl("U<>", u8_pred,
             general("false || { #[inline(always)] || { true && " +
                     check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
                     ".is_ok() } }()")),
-       true},
+       record({.ty = "U<>",
+               .vid = kReprCUnionId,
+               .is_union = true,
+               .client = kClient},
+              {{"", "a", "___QvField_a", "u8"}})},
       {"#[repr(C, packed)] union U { a: u8 }",
        impl("U<>", u8_pred,
             general("false || { #[inline(always)] || { true && " +
                     check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
                     ".is_ok() } }()")),
-       true},
-      {"union U {}", impl("U<>", "", general("false")), false},
+       record({.ty = "U<>",
+               .vid = kReprCUnionId,
+               .is_union = true,
+               .packed = true,
+               .client = kClient},
+              {{"", "a", "___QvField_a", "u8"}})},
+      {"union U {}", impl("U<>", "", general("false")), ""},
   };
   for (const RecordCase& c : cases) {
-    std::string text =
-        block(block(c.impl + (c.projections ? " PROJECTIONS" : "")));
-    std::vector<std::string> want =
-        c.projections
-            ? spliced(text, "PROJECTIONS", projections_of(ctx_for(c.input)))
-            : expected(text);
-    EXPECT_EQ(token_texts(expand_source("TryFromBytes", c.input)), want)
+    EXPECT_EQ(token_texts(expand_source("TryFromBytes", c.input)),
+              expected(block(block(c.impl + " " + c.projections))))
         << c.input;
   }
 }
@@ -290,9 +265,12 @@ TEST(TryFromBytes, InvariantsBindEarlierFieldsOnly) {
                 "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes, u8: "
                 "::quarvel::TryFromBytes,",
                 general(body)) +
-           " PROJECTIONS"));
-  EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)),
-            spliced(text, "PROJECTIONS", projections_of(ctx_for(input))));
+           " " +
+           record({.client = kClient, .head = kInvariantGate},
+                  {{"", "x", "___QvField_x", "u8"},
+                   {"", "y", "___QvField_y", "u8"},
+                   {"", "z", "___QvField_z", "u8"}})));
+  EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
 TEST(TryFromBytes, UnionFieldInvariantsSeeTheirOwnFieldAlone) {
@@ -311,9 +289,15 @@ TEST(TryFromBytes, UnionFieldInvariantsSeeTheirOwnFieldAlone) {
       kInvariantGate + " " +
       impl("U<>", "u8: ::quarvel::TryFromBytes, bool: ::quarvel::TryFromBytes,",
            general(body)) +
-      " PROJECTIONS"));
-  EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)),
-            spliced(text, "PROJECTIONS", projections_of(ctx_for(input))));
+      " " +
+      record({.ty = "U<>",
+              .vid = kUnionId,
+              .is_union = true,
+              .client = kClient,
+              .head = kInvariantGate},
+             {{"", "a", "___QvField_a", "u8"},
+              {"", "b", "___QvField_b", "bool"}})));
+  EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
 TEST(TryFromBytes, BindingsAvoidTheItemsIdentifiers) {
@@ -478,12 +462,13 @@ TEST(TryFromBytes, FieldlessEnumsMatchTheirTag) {
 
 TEST(TryFromBytes, EnumsWithFieldsUseTheProjectionScaffolding) {
   const char* input = "#[repr(u8)] enum E { A(u16), B, r#type { x: u8 } }";
-  Ctx ctx = ctx_for(input);
-  Result<TokenStream> defs = derive::project::derive_enum(
-      ctx, std::get<EnumData>(ctx.ast.data), Client::TryFromBytesDerive);
-  ASSERT_TRUE(defs);
+  std::string defs =
+      enum_scaffolding({.variants = {{"A", "A", false, {{"0", "u16"}}},
+                                     {"B", "B", true, {}},
+                                     {"r#type", "type", false, {{"x", "u8"}}}},
+                        .client = kClient});
   std::string body =
-      "DEFS " + kRead + " match tag { ___QUARVEL_TAG_A => { true && " +
+      defs + " " + kRead + " match tag { ___QUARVEL_TAG_A => { true && " +
       check("::quarvel::ident_id!(A)", "0") +
       ".is_ok() }, ___QUARVEL_TAG_B => { true }, ___QUARVEL_TAG_type => { "
       "true && " +
@@ -491,18 +476,18 @@ TEST(TryFromBytes, EnumsWithFieldsUseTheProjectionScaffolding) {
   std::string text = block(block(
       impl("E<>", "u16: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
            general(body))));
-  EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)),
-            spliced(text, "DEFS", *defs));
+  EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
 TEST(TryFromBytes, EnumInvariantsMatchOnVariantPositions) {
   const char* input =
       "#[repr(u8)] enum E { A, B { #[quarvel(invariant(x > 0))] x: u8, y: u8 "
       "} }";
-  Ctx ctx = ctx_for(input);
-  Result<TokenStream> defs = derive::project::derive_enum(
-      ctx, std::get<EnumData>(ctx.ast.data), Client::TryFromBytesDerive);
-  ASSERT_TRUE(defs);
+  std::string defs = enum_scaffolding(
+      {.variants = {{"A", "A", true, {}},
+                    {"B", "B", false, {{"x", "u8"}, {"y", "u8"}}}},
+       .client = kClient,
+       .head = kInvariantGate});
   const std::string vid = "::quarvel::ident_id!(B)";
   std::string bound =
       let_name("x", "field_0",
@@ -513,18 +498,18 @@ TEST(TryFromBytes, EnumInvariantsMatchOnVariantPositions) {
   auto some = [](const char* i) {
     return kCore + "::option::Option::Some(" + i + ")";
   };
-  std::string body = kAllowGeneratedCode + " let tag = { DEFS " + kRead +
-                     " match tag { ___QUARVEL_TAG_A => " + some("0usize") +
-                     ", ___QUARVEL_TAG_B => " + some("1usize") + ", _ => " +
-                     kCore + "::option::Option::None, } }; match tag { " +
+  std::string body = kAllowGeneratedCode + " let tag = { " + defs + " " +
+                     kRead + " match tag { ___QUARVEL_TAG_A => " +
+                     some("0usize") + ", ___QUARVEL_TAG_B => " +
+                     some("1usize") + ", _ => " + kCore +
+                     "::option::Option::None, } }; match tag { " +
                      some("0usize") + " => { true }, " + some("1usize") +
                      " => { " + b_check + " }, _ => false, }";
   std::string text = bare(bare(
       kInvariantGate + " " +
       impl("E<>", "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
            general(body))));
-  EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)),
-            spliced(text, "DEFS", *defs));
+  EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
 TEST(TryFromBytes, FullEnumsSkipTheCheck) {
