@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/escape.h"
+#include "platform/unicode.h"
 
 namespace qv {
 namespace {
@@ -93,15 +94,9 @@ bool is_hex_digit(char32_t c) {
   return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Any non-ASCII character other than whitespace may stand in an identifier.
-bool is_ident_start(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-         (c >= 0x80 && c != kEnd && !is_whitespace(c));
-}
+bool is_ident_start(char32_t c) { return c == '_' || is_xid_start(c); }
 
-bool is_ident_continue(char32_t c) {
-  return is_ident_start(c) || is_ascii_digit(c);
-}
+bool is_ident_continue(char32_t c) { return is_xid_continue(c); }
 
 // The punctuation marks that a following mark glues to (`'` only ever
 // starts a lifetime or a literal, so it glues to nothing).
@@ -399,10 +394,11 @@ class PositionTracker {
 
 class Lexer {
  public:
-  Lexer(std::string_view text, std::optional<Span> fixed_span)
+  // Lexes `text` from byte `start` on.
+  Lexer(std::string_view text, std::optional<Span> fixed_span, size_t start = 0)
       : text_(text),
-        pos_(text.starts_with("\xEF\xBB\xBF") ? 3 : 0),
-        where_(text, pos_),
+        pos_(start),
+        where_(text, start),
         fixed_span_(fixed_span) {}
 
   std::expected<LexedSource, LexError> run();
@@ -903,8 +899,11 @@ Lexer::Step Lexer::close_group(Delimiter delimiter) {
 
 }  // namespace
 
+// Only a whole file may begin with a byte-order mark; anywhere else, and in
+// text that is not a file, it starts no token.
 std::expected<LexedSource, LexError> lex_source(std::string_view text) {
-  return Lexer(text, std::nullopt).run();
+  size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  return Lexer(text, std::nullopt, start).run();
 }
 
 Result<TokenStream> lex_with_span(std::string_view text, Span span) {

@@ -6,7 +6,9 @@
 // a joint `'` followed by an identifier, multi-character punctuation is a run
 // of joint `Punct`s, comments vanish, and doc comments (`///`, `/** */`,
 // `//!`, `/*! */`) become `#[doc = "..."]` (`#![doc = "..."]` for inner
-// ones) whose string literal holds the comment's text.
+// ones) whose string literal holds the comment's text. An identifier is an
+// XID_Start character or `_` followed by XID_Continue characters; a character
+// that starts no token is an error at its position.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,7 @@ struct LexError {
   std::string message;
 };
 
+// Lexes a whole source file, which may begin with a byte-order mark.
 std::expected<LexedSource, LexError> lex_source(std::string_view text);
 
 // Lexes `text` giving every token the span `span`; errors are at `span`.

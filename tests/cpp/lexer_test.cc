@@ -78,7 +78,9 @@ void expect_tokens(const std::vector<TokensCase>& cases) {
 TEST(Lexer, IdentifiersAndLifetimes) {
   expect_tokens({
       {"fn _ a1 _x héllo 名前", "id:fn id:_ id:a1 id:_x id:héllo id:名前"},
-      {"r#match r#fn", "raw:match raw:fn"},
+      // U+00B7 and the combining accent U+0301 may continue a name.
+      {"a·b _· e\u0301", "id:a·b id:_· id:e\u0301"},
+      {"r#match r#fn r#é", "raw:match raw:fn raw:é"},
       {"'a 'static '_ 'r#a", "j:' id:a j:' id:static j:' id:_ j:' raw:a"},
       {"&'a T", "p:& j:' id:a id:T"},
       {"'outer: loop { break 'outer; }",
@@ -140,6 +142,7 @@ TEST(Lexer, GroupsAndComments) {
       {"a\tb\xE2\x80\xA8"
        "c\v\fd\re",
        "id:a id:b id:c id:d id:e"},
+      {"a\u0085b\u200Ec\u200Fd\u2029e", "id:a id:b id:c id:d id:e"},
       {"", ""},
   });
 }
@@ -183,6 +186,25 @@ TEST(Lexer, ErrorsSayWhatAndWhere) {
       {"a `b`", "error 1:3 unknown start of token: ```"},
       {std::string("a\0", 2), "error 1:2 unknown start of token: `\\u{0}`"},
       {"a \xFF", "error 1:3 invalid UTF-8 in source text"},
+      // Characters that are neither whitespace nor in any token.
+      {"struct €;", "error 1:8 unknown start of token: `\\u{20ac}`"},
+      {"·a", "error 1:1 unknown start of token: `\\u{b7}`"},
+      {"a\u200Bb", "error 1:2 unknown start of token: `\\u{200b}`"},
+      {"a\u00A0b", "error 1:2 unknown start of token: `\\u{a0}`"},
+      {"f(\n\u3000)", "error 2:1 unknown start of token: `\\u{3000}`"},
+      {"a 🦀", "error 1:3 unknown start of token: `\\u{1f980}`"},
+      {"ab🦀", "error 1:3 unknown start of token: `\\u{1f980}`"},
+      {"r#a€", "error 1:4 unknown start of token: `\\u{20ac}`"},
+      {"'a€", "error 1:3 unknown start of token: `\\u{20ac}`"},
+      {"1€", "error 1:2 unknown start of token: `\\u{20ac}`"},
+      {"r#·",
+       "error 1:1 found invalid character; only `#` is allowed in raw "
+       "string delimitation"},
+      // A byte-order mark only opens a file; columns count after it.
+      {"struct S;\n\uFEFFstruct T;",
+       "error 2:1 unknown start of token: `\\u{feff}`"},
+      {"\uFEFF\uFEFF", "error 1:1 unknown start of token: `\\u{feff}`"},
+      {"\uFEFFa \uFEFF", "error 1:3 unknown start of token: `\\u{feff}`"},
       {"\xC0\x80", "error 1:1 invalid UTF-8 in source text"},
       {"r#crate", "error 1:1 `crate` cannot be a raw identifier"},
       {"x r#_", "error 1:3 `_` cannot be a raw identifier"},
@@ -268,6 +290,12 @@ TEST(Lexer, WithSpanGivesEveryTokenTheSpan) {
   EXPECT_EQ(failed.error().start(), at);
   EXPECT_EQ(failed.error().end(), at);
   EXPECT_EQ(failed.error().message(), "unclosed delimiter `(`");
+
+  // Text that is no file may not begin with a byte-order mark.
+  Result<TokenStream> marked = lex_with_span("\uFEFFa", at);
+  ASSERT_FALSE(marked);
+  EXPECT_EQ(marked.error().start(), at);
+  EXPECT_EQ(marked.error().message(), "unknown start of token: `\\u{feff}`");
 }
 
 TEST(Lexer, DeepNestingNeedsNoStack) {

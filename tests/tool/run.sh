@@ -87,6 +87,9 @@ repeat_word() { local i; for ((i = 0; i < $2; i++)); do printf '%s' "$1"; done; 
   echo '#[quarvel(bogus)]'
   printf 'struct S { a: %s u8 %s }\n' "$(repeat_word 'Option<' 5000)" "$(repeat '>' 5000)"
 } >"$work/deep_generics.rs"
+# A byte-order mark opens a file, but stands nowhere else.
+printf '\xEF\xBB\xBF#[quarvel(bogus)]\nstruct S;\n' >"$work/leading_bom.rs"
+printf 'struct S;\n\xEF\xBB\xBFstruct T;\n' >"$work/inner_bom.rs"
 # A discriminant far beyond 128 bits: no variant can be shown to be zero.
 printf '#[repr(u8)]\nenum E {\n    A = 1%s,\n}\n' "$(repeat 0 99999)" >"$work/huge_discriminant.rs"
 
@@ -104,6 +107,12 @@ expect_compile_error deep_generics ByteEq "$work/deep_generics.rs"
 expect_refusal unknown_derive 'NotADerive' NotADerive "$here/stray_tokens.rs"
 expect_refusal missing_file 'no_such_file' Immutable "$work/no_such_file.rs"
 expect_refusal does_not_lex '^[0-9]+:[0-9]+: ' Immutable "$here/unterminated_string.rs"
+expect_refusal non_identifier_character '^1:8: unknown start of token: `\\u\{20ac\}`$' \
+  Immutable "$here/non_identifier_character.rs"
+expect_refusal inner_bom '^2:1: unknown start of token: `\\u\{feff\}`$' \
+  Immutable "$work/inner_bom.rs"
+expect_error_line leading_bom 'call_site: unknown attribute encountered: bogus' \
+  Immutable "$work/leading_bom.rs"
 expect_refusal no_arguments 'usage'
 
 echo "$passed passed, $failed failed"
