@@ -138,9 +138,9 @@ pub fn derive_project(input: TokenStream) -> TokenStream {
 ///   `TryFromBytes`.
 /// - An enum is valid when its tag names a variant and that variant's fields
 ///   are valid. It needs `#[repr(C)]` or an integer `#[repr(...)]`.
-/// - Named fields may carry `#[quarvel(invariant(expr))]` (experimental),
-///   a condition over the field and the fields before it that a valid value
-///   must also meet.
+/// - Named fields may carry `#[quarvel(invariant(expr))]` (experimental):
+///   a condition that a valid value must also meet, written over the field
+///   and, in a struct or enum variant, the fields declared before it.
 ///
 /// Refused: an enum with any other representation (skipped under
 /// `on_error = "skip"`), and unrecognised, conflicting or unsupported
@@ -207,9 +207,9 @@ pub fn derive_from_zeros(input: TokenStream) -> TokenStream {
 ///   `#[repr(i16)]` and a variant for every value of its tag: 256 or 65536
 ///   variants.
 ///
-/// Refused: a type with field invariants, an enum with too few variants
-/// (skipped under `on_error = "skip"`), an enum with another representation
-/// (in every mode), and whatever [`FromZeros`] refuses.
+/// Refused: a type with field invariants, an enum with another number of
+/// variants (each skipped under `on_error = "skip"`), an enum with another
+/// representation (in every mode), and whatever [`FromZeros`] refuses.
 ///
 /// ```
 /// use quarvel::FromBytes;
