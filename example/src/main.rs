@@ -171,11 +171,11 @@ fn main() {
         hash_of_bytes(header.as_bytes())
     );
     println!("  hash(ack):                {:016x}", hash_of(&ack));
+    let reset = PacketKind::Reset;
+    let reset_read_back = PacketKind::try_read_from_bytes(reset.as_bytes());
     println!(
-        "  {:?} == {:?}: {}, {:?} == {:?}: {}",
-        PacketKind::Reset,
-        PacketKind::Reset,
-        PacketKind::Reset == PacketKind::Reset,
+        "  {reset:?} == {reset_read_back:?}: {}, {:?} == {:?}: {}",
+        reset_read_back == Some(reset),
         PacketKind::Ack,
         PacketKind::Data,
         PacketKind::Ack == PacketKind::Data

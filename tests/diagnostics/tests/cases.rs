@@ -329,7 +329,7 @@ impl Pattern {
         let position_matches = match (&diagnostic.position, self.line) {
             (_, None) => true,
             (Position::InCase { line, column }, Some(expected_line)) => {
-                *line == expected_line && self.column.map_or(true, |c| c == *column)
+                *line == expected_line && self.column.is_none_or(|c| c == *column)
             }
             _ => false,
         };

@@ -19,6 +19,9 @@ use std::hash::{Hash, Hasher};
 
 /// A second runtime with the items that the derives tested here name.
 mod local_rt {
+    /// # Safety
+    ///
+    /// Implementors have no uninitialized bytes.
     pub unsafe trait IntoBytes {
         fn only_derive_is_allowed_to_implement_this_trait()
         where
@@ -33,6 +36,9 @@ mod local_rt {
 
     unsafe impl<T: IntoBytes> IntoBytes for [T] {}
 
+    /// # Safety
+    ///
+    /// Implementors have no interior mutability.
     pub unsafe trait Immutable {
         fn only_derive_is_allowed_to_implement_this_trait()
         where

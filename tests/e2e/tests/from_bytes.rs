@@ -135,7 +135,6 @@ macro_rules! full_enum {
     };
 }
 
-
 quarvel_e2e::with_256_names!(full_enum!(Byte, u8, [0],));
 quarvel_e2e::with_256_names!(full_enum!(SignedByte, i8, [-128],));
 

@@ -27,6 +27,8 @@ struct Header {
 #[derive(IntoBytes)]
 struct Pair(u32, u32);
 
+// A `packed` hint without `C` is the case under test.
+#[allow(clippy::repr_packed_without_abi)]
 #[derive(IntoBytes)]
 #[repr(packed(2))]
 struct PackedTwo {

@@ -53,6 +53,8 @@ mod sized {
     #[repr(transparent)]
     pub struct Wrapper(pub u32);
 
+    // A `packed` hint without `C` is the case under test.
+    #[allow(clippy::repr_packed_without_abi)]
     #[derive(KnownLayout)]
     #[repr(packed)]
     pub struct Packed(pub u8, pub u32);

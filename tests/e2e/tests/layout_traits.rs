@@ -202,6 +202,8 @@ fn split_at_elem_is_unaligned_under_packing() {
     elem_is::<PackedTwice, Unalign<Unalign<u64>>>();
 }
 
+// Bare `packed` hints are the inputs under test here, not an oversight.
+#[allow(clippy::repr_packed_without_abi)]
 mod unaligned {
     use super::*;
 

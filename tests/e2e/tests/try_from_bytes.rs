@@ -281,7 +281,6 @@ macro_rules! full_enum {
     };
 }
 
-
 quarvel_e2e::with_256_names!(full_enum!(FullU8, u8, 0,));
 quarvel_e2e::with_256_names!(full_enum!(FullI8, i8, -128,));
 
