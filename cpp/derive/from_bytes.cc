@@ -42,15 +42,14 @@ std::optional<u128> decimal_value(const std::string& digits) {
 }
 
 // The refusal of a layout, spanning the whole item.
-Result<TokenStream> refuse_item(const Ctx& ctx, std::string message) {
-  return ctx.error_or_skip(
-      ExpansionError::spanning(ctx.ast.tokens, std::move(message)));
+ExpansionError item_refusal(const Ctx& ctx, std::string message) {
+  return ExpansionError::spanning(ctx.ast.tokens, std::move(message));
 }
 
-Result<TokenStream> refuse_invariants(const Ctx& ctx, std::string_view trait) {
-  return ctx.error_or_skip(ExpansionError(
+ExpansionError invariants_refusal(const Ctx& ctx, std::string_view trait) {
+  return ExpansionError(
       *ctx.invariant_span,
-      "cannot derive `" + std::string(trait) + "` for a type with invariants"));
+      "cannot derive `" + std::string(trait) + "` for a type with invariants");
 }
 
 // `#ty: #crate::FromZeros` for every field of `variant`.
@@ -113,24 +112,26 @@ TokenStream derive_from_zeros_union(const Ctx& ctx, const UnionData& data) {
       .build();
 }
 
-Result<TokenStream> derive_from_zeros_enum(const Ctx& ctx,
+Result<ChainOutput> derive_from_zeros_enum(const Ctx& ctx,
                                            const EnumData& data) {
   repr::EnumTypeRepr repr =
       QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
   if (!repr.is_c() && !repr.is_primitive()) {
-    return ctx.error_or_skip(
-        ExpansionError(Span::call_site(), std::string(kNeedsReprCOrInt)));
+    return refuse_in_chain(
+        ctx, ExpansionError(Span::call_site(), std::string(kNeedsReprCOrInt)));
   }
   std::expected<size_t, NoZeroVariant> zero = find_zero_variant(data);
   if (!zero) {
     std::string message(kNoZeroVariant);
     if (zero.error().non_literal_discriminant) message += kNonLiteralHelp;
-    return refuse_item(ctx, std::move(message));
+    return refuse_in_chain(ctx, item_refusal(ctx, std::move(message)));
   }
-  return ImplBlockBuilder(ctx, EnumView(data), Trait::Kind::FromZeros,
-                          FieldBounds::explicit_predicates(
-                              from_zeros_predicates(ctx, data.variants[*zero])))
-      .build();
+  return ChainOutput{
+      ImplBlockBuilder(ctx, EnumView(data), Trait::Kind::FromZeros,
+                       FieldBounds::explicit_predicates(
+                           from_zeros_predicates(ctx, data.variants[*zero])))
+          .build(),
+      false};
 }
 
 TokenStream derive_from_bytes_struct(const Ctx& ctx, const StructData& data) {
@@ -152,34 +153,57 @@ Result<TokenStream> derive_from_bytes_enum(const Ctx& ctx,
   uint32_t width = QV_TRY(enum_size_from_repr(repr));
   size_t required = size_t{1} << width;
   if (data.variants.size() != required) {
-    return refuse_item(ctx, "FromBytes only supported on " +
-                                std::string(repr.repr_type_name()) +
-                                " enum with " + std::to_string(required) +
-                                " variants");
+    return ctx.error_or_skip(item_refusal(
+        ctx, "FromBytes only supported on " +
+                 std::string(repr.repr_type_name()) + " enum with " +
+                 std::to_string(required) + " variants"));
   }
   return ImplBlockBuilder(ctx, EnumView(data), Trait::Kind::FromBytes,
                           FieldBounds::ALL_SELF)
       .build();
 }
 
-Result<TokenStream> derive_from_zeros(const Ctx& ctx, Trait top_level) {
-  if (ctx.invariant_span) return refuse_invariants(ctx, "FromZeros");
-  TokenStream out =
-      QV_TRY(try_from_bytes::derive_try_from_bytes(ctx, top_level));
+namespace {
+
+// The `FromZeros` body as a link of the `FromBytes` chain: its result says
+// whether a refusal was skipped, here or in `TryFromBytes`, after which it
+// writes nothing more.
+Result<ChainOutput> derive_from_zeros_in_chain(const Ctx& ctx,
+                                               Trait top_level) {
+  if (ctx.invariant_span) {
+    return refuse_in_chain(ctx, invariants_refusal(ctx, "FromZeros"));
+  }
+  Result<ChainOutput> out =
+      try_from_bytes::derive_try_from_bytes_in_chain(ctx, top_level);
+  if (!out || out->skipped) return out;
   const ItemData& data = ctx.ast.data;
   if (const auto* s = std::get_if<StructData>(&data)) {
-    out.append(derive_from_zeros_struct(ctx, *s));
+    out->tokens.append(derive_from_zeros_struct(ctx, *s));
   } else if (const auto* e = std::get_if<EnumData>(&data)) {
-    out.append(QV_TRY(derive_from_zeros_enum(ctx, *e)));
+    Result<ChainOutput> own = derive_from_zeros_enum(ctx, *e);
+    if (!own) return own;
+    out->tokens.append(std::move(own->tokens));
+    out->skipped = own->skipped;
   } else {
-    out.append(derive_from_zeros_union(ctx, std::get<UnionData>(data)));
+    out->tokens.append(derive_from_zeros_union(ctx, std::get<UnionData>(data)));
   }
   return out;
 }
 
+}  // namespace
+
+Result<TokenStream> derive_from_zeros(const Ctx& ctx, Trait top_level) {
+  return chain_tokens(derive_from_zeros_in_chain(ctx, top_level));
+}
+
 Result<TokenStream> derive_from_bytes(const Ctx& ctx, Trait top_level) {
-  if (ctx.invariant_span) return refuse_invariants(ctx, "FromBytes");
-  TokenStream out = QV_TRY(derive_from_zeros(ctx, top_level));
+  if (ctx.invariant_span) {
+    return ctx.error_or_skip(invariants_refusal(ctx, "FromBytes"));
+  }
+  Result<ChainOutput> implied = derive_from_zeros_in_chain(ctx, top_level);
+  if (!implied) return fail(std::move(implied.error()));
+  TokenStream out = std::move(implied->tokens);
+  if (implied->skipped) return out;
   const ItemData& data = ctx.ast.data;
   if (const auto* s = std::get_if<StructData>(&data)) {
     out.append(derive_from_bytes_struct(ctx, *s));

@@ -1,11 +1,13 @@
 // The `FromZeros` and `FromBytes` derives. Each first runs the derive of the
 // trait it implies (`TryFromBytes`, then `FromZeros`) with the same top-level
-// trait and puts that output before its own implementation.
+// trait and puts that output before its own implementation. A refusal that
+// skip-errors mode skips ends the chain: the later bodies write nothing.
 #pragma once
 
 #include <cstddef>
 #include <expected>
 
+#include "derive/derive.h"
 #include "platform/error.h"
 #include "platform/syntax.h"
 #include "util/ctx.h"
@@ -18,7 +20,9 @@ Result<TokenStream> derive_from_bytes(const Ctx& ctx, Trait top_level);
 
 TokenStream derive_from_zeros_struct(const Ctx& ctx, const StructData& data);
 TokenStream derive_from_zeros_union(const Ctx& ctx, const UnionData& data);
-Result<TokenStream> derive_from_zeros_enum(const Ctx& ctx,
+// An enum refused in skip-errors mode gives the gate items alone, marked as
+// skipped.
+Result<ChainOutput> derive_from_zeros_enum(const Ctx& ctx,
                                            const EnumData& data);
 TokenStream derive_from_bytes_struct(const Ctx& ctx, const StructData& data);
 TokenStream derive_from_bytes_union(const Ctx& ctx, const UnionData& data);

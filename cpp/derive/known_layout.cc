@@ -102,6 +102,10 @@ struct StructParts {
   // `<#Ident #ty_generics as #crate::util::macro_util::Field<#marker>>::Type`
   // for the trailing field.
   TokenStream trailing_field;
+  // `#trailing_field: #crate::KnownLayout`, the bound of the twin struct and
+  // of its implementation, and the lint attribute that both carry.
+  TokenStream twin_bound;
+  TokenStream twin_allow;
   std::vector<TokenStream> vises;
   std::vector<TokenStream> markers;
   std::vector<TokenStream> types;
@@ -129,6 +133,18 @@ StructParts struct_parts(const Ctx& ctx,
        {"ty_generics", ctx.ast.generics.type_generics()},
        {"crate", ctx.crate_root},
        {"trailing_marker", parts.markers.back()}});
+  parts.twin_bound = quote(
+      "#trailing_field: #crate::KnownLayout",
+      {{"trailing_field", parts.trailing_field}, {"crate", ctx.crate_root}});
+  // In skip-errors mode the implementation's bounds are higher-ranked, so
+  // that a trailing field without `KnownLayout` leaves it unusable instead
+  // of failing the build. Without generic parameters the twin's bound would
+  // be checked, and fail, where the twin is declared; it becomes
+  // higher-ranked as well.
+  if (ctx.skip_errors && ctx.ast.generics.params.empty()) {
+    parts.twin_bound = quote("for<'qv> #bound", {{"bound", parts.twin_bound}});
+    parts.twin_allow = quote("#[allow(trivial_bounds)]");
+  }
   return parts;
 }
 
@@ -198,6 +214,7 @@ TokenStream twin_struct(const Ctx& ctx, const repr::RecordRepr& repr,
   const GenericsDecl& generics = ctx.ast.generics;
   return quote(
       R"(
+    #allow
     #repr
     #[doc(hidden)]
     #[allow(missing_debug_implementations)]
@@ -210,10 +227,12 @@ TokenStream twin_struct(const Ctx& ctx, const repr::RecordRepr& repr,
       #core::mem::ManuallyDrop<<#trailing_field as #crate::KnownLayout>::MaybeUninit>
     )
     where
-      #trailing_field: #crate::KnownLayout,
+      #bound,
       #where_predicates;
   )",
-      {{"repr", std::move(repr_attrs)},
+      {{"allow", parts.twin_allow},
+       {"bound", parts.twin_bound},
+       {"repr", std::move(repr_attrs)},
        {"vis", ctx.ast.vis},
        {"params", declared_params(generics)},
        {"core", ctx.core_path()},
@@ -240,10 +259,11 @@ TokenStream twin_impl(const Ctx& ctx, const StructParts& parts) {
   const GenericsDecl& generics = ctx.ast.generics;
   return quote(
       R"(
+    #allow
     unsafe impl #impl_generics #crate::KnownLayout
       for __QuarvelKnownLayoutMaybeUninit #ty_generics
     where
-      #trailing_field: #crate::KnownLayout,
+      #bound,
       #where_predicates
     {
       fn only_derive_is_allowed_to_implement_this_trait() {}
@@ -255,10 +275,11 @@ TokenStream twin_impl(const Ctx& ctx, const StructParts& parts) {
       #methods
     }
   )",
-      {{"impl_generics", generics.impl_generics()},
+      {{"allow", parts.twin_allow},
+       {"impl_generics", generics.impl_generics()},
        {"crate", ctx.crate_root},
        {"ty_generics", generics.type_generics()},
-       {"trailing_field", parts.trailing_field},
+       {"bound", parts.twin_bound},
        {"where_predicates", where_predicates(generics)},
        {"Ident", ctx.ast.ident},
        {"methods",

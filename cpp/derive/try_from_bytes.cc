@@ -257,14 +257,24 @@ Result<TokenStream> derive_try_from_bytes_union(const Ctx& ctx,
 }
 
 Result<TokenStream> derive_try_from_bytes(const Ctx& ctx, Trait top_level) {
+  return chain_tokens(derive_try_from_bytes_in_chain(ctx, top_level));
+}
+
+Result<ChainOutput> derive_try_from_bytes_in_chain(const Ctx& ctx,
+                                                   Trait top_level) {
   const ItemData& data = ctx.ast.data;
-  if (const auto* s = std::get_if<StructData>(&data)) {
-    return derive_try_from_bytes_struct(ctx, *s, top_level);
-  }
   if (const auto* e = std::get_if<EnumData>(&data)) {
     return derive_try_from_bytes_enum(ctx, *e, top_level);
   }
-  return derive_try_from_bytes_union(ctx, std::get<UnionData>(data), top_level);
+  // Structs and unions are never refused.
+  Result<TokenStream> out =
+      std::holds_alternative<StructData>(data)
+          ? derive_try_from_bytes_struct(ctx, std::get<StructData>(data),
+                                         top_level)
+          : derive_try_from_bytes_union(ctx, std::get<UnionData>(data),
+                                        top_level);
+  if (!out) return fail(std::move(out.error()));
+  return ChainOutput{std::move(*out), false};
 }
 
 }  // namespace qv::derive::try_from_bytes

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "derive/derive.h"
 #include "platform/error.h"
 #include "platform/syntax.h"
 #include "repr/repr.h"
@@ -18,6 +19,10 @@ namespace qv::derive::try_from_bytes {
 
 // The body of the derive: dispatches on the kind of the item.
 Result<TokenStream> derive_try_from_bytes(const Ctx& ctx, Trait top_level);
+// The same body as the first link of the `FromZeros` chain: its result says
+// whether the item was refused and skipped.
+Result<ChainOutput> derive_try_from_bytes_in_chain(const Ctx& ctx,
+                                                   Trait top_level);
 
 Result<TokenStream> derive_try_from_bytes_struct(const Ctx& ctx,
                                                  const StructData& data,
@@ -25,8 +30,9 @@ Result<TokenStream> derive_try_from_bytes_struct(const Ctx& ctx,
 Result<TokenStream> derive_try_from_bytes_union(const Ctx& ctx,
                                                 const UnionData& data,
                                                 Trait top_level);
-// An enum refused in skip-errors mode gives the gate items alone.
-Result<TokenStream> derive_try_from_bytes_enum(const Ctx& ctx,
+// An enum refused in skip-errors mode gives the gate items alone, marked as
+// skipped.
+Result<ChainOutput> derive_try_from_bytes_enum(const Ctx& ctx,
                                                const EnumData& data,
                                                Trait top_level);
 

@@ -143,7 +143,7 @@ Result<TokenStream> derive_is_safe(const Ctx& ctx, const EnumData& data,
   return general_is_safe(ctx, checker.candidate(), std::move(body));
 }
 
-Result<TokenStream> derive_try_from_bytes_enum(const Ctx& ctx,
+Result<ChainOutput> derive_try_from_bytes_enum(const Ctx& ctx,
                                                const EnumData& data,
                                                Trait top_level) {
   repr::EnumTypeRepr repr =
@@ -154,14 +154,15 @@ Result<TokenStream> derive_try_from_bytes_enum(const Ctx& ctx,
   }
   if (!is_safe) {
     Result<TokenStream> checked = derive_is_safe(ctx, data, repr);
-    if (!checked) return ctx.error_or_skip(std::move(checked.error()));
+    if (!checked) return refuse_in_chain(ctx, std::move(checked.error()));
     is_safe = std::move(*checked);
   }
   EnumView view(data);
-  return ImplBlockBuilder(ctx, view, Trait::Kind::TryFromBytes,
-                          FieldBounds::ALL_SELF)
-      .inner_extras(std::move(*is_safe))
-      .build();
+  return ChainOutput{ImplBlockBuilder(ctx, view, Trait::Kind::TryFromBytes,
+                                      FieldBounds::ALL_SELF)
+                         .inner_extras(std::move(*is_safe))
+                         .build(),
+                     false};
 }
 
 }  // namespace qv::derive::try_from_bytes

@@ -196,10 +196,11 @@ TEST(FromBytes, FromZerosEnumBoundsTheZeroVariantOnly) {
   };
   for (const Case& c : cases) {
     Ctx ctx = ctx_for(c.input);
-    Result<TokenStream> out =
+    Result<ChainOutput> out =
         fb::derive_from_zeros_enum(ctx, std::get<EnumData>(ctx.ast.data));
     ASSERT_TRUE(out) << c.input << ": " << out.error().message();
-    EXPECT_EQ(token_texts(*out),
+    EXPECT_FALSE(out->skipped) << c.input;
+    EXPECT_EQ(token_texts(out->tokens),
               expected(block(impl("FromZeros", c.ty, c.preds, "", c.params))))
         << c.input;
   }
@@ -279,23 +280,33 @@ TEST(FromBytes, SixteenBitEnumsNeedEveryTagValue) {
                      block(impl("FromBytes", "E<>", "")))));
 }
 
-TEST(FromBytes, SkippedRefusalsLetTheChainGoOn) {
-  // No zero variant: the `FromZeros` impl gives way to the gate, and the
-  // full enum still gets `TryFromBytes` and `FromBytes`.
-  std::string input =
-      enum_with("#[quarvel(on_error = \"skip\")] #[repr(u8)]", 256, "V0 = 1");
+TEST(FromBytes, SkippedRefusalsEndTheChain) {
+  const std::string skip = "#[quarvel(on_error = \"skip\")]";
   const std::string allow = " #[allow(trivial_bounds)] ";
-  EXPECT_EQ(token_texts(expand_source("FromBytes", input)),
-            expected(block(
-                block(kOnErrorGate + allow +
-                      impl("TryFromBytes", "E<>", "", kUnchecked)) +
-                " " + kOnErrorGate + " " +
-                block(kOnErrorGate + allow + impl("FromBytes", "E<>", "")))));
-  // A wrong variant count is skipped the same way: the output ends with the
+  const std::string try_from_bytes =
+      block(kOnErrorGate + allow + impl("TryFromBytes", "E<>", "", kUnchecked));
+  struct Case {
+    const char* derive;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      // No zero variant: the gate stands in place of `FromZeros`, and
+      // `FromBytes`, which would lack its supertrait, writes nothing.
+      {"FromBytes", enum_with(skip + " #[repr(u8)]", 256, "V0 = ZERO"),
+       block(try_from_bytes + " " + kOnErrorGate)},
+      // A refused `TryFromBytes` ends the chain at once: one gate, and the
+      // enum-size error of the `FromBytes` form never arises.
+      {"FromZeros", skip + " enum E { A }", block(kOnErrorGate)},
+      {"FromBytes", skip + " enum E { A }", block(kOnErrorGate)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(token_texts(expand_source(c.derive, c.input)), expected(c.output))
+        << c.derive << " on " << c.input.substr(0, 60);
+  }
+  // A skipped `FromBytes` ends the chain too: the output ends with the
   // `FromZeros` block, then the gate in place of `FromBytes`.
-  std::vector<std::string> out = token_texts(expand_source(
-      "FromBytes",
-      "#[quarvel(on_error = \"skip\")] #[repr(i8)] enum E { A(u8) }"));
+  std::vector<std::string> out = token_texts(
+      expand_source("FromBytes", skip + " #[repr(i8)] enum E { A(u8) }"));
   std::vector<std::string> tail = expected(
       block(kOnErrorGate + allow +
             impl("FromZeros", "E<>", "for<'qv> u8: ::quarvel::FromZeros,")) +
@@ -304,6 +315,16 @@ TEST(FromBytes, SkippedRefusalsLetTheChainGoOn) {
   tail.push_back(";");
   ASSERT_GT(out.size(), tail.size());
   EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), out.rbegin()));
+}
+
+TEST(FromBytes, MostTraitsWritesNoImplWithoutItsSupertrait) {
+  // `FromZeros` is refused: the chain keeps only `TryFromBytes`.
+  std::vector<std::string> out = token_texts(
+      expand_source("most_traits", enum_with("#[repr(u8)]", 256, "V0 = ZERO")));
+  EXPECT_NE(std::find(out.begin(), out.end(), "TryFromBytes"), out.end());
+  for (const char* trait : {"FromZeros", "FromBytes"}) {
+    EXPECT_EQ(std::find(out.begin(), out.end(), trait), out.end()) << trait;
+  }
 }
 
 TEST(FromBytes, MostTraitsDropsTheWholeChainOnAnEnumSizeError) {

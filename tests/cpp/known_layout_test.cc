@@ -63,7 +63,9 @@ struct TrailingShape {
   std::string packed = none;
   std::string vis = "";
   std::vector<Field> fields = {};
-  std::string allow = "";  // `#[allow(trivial_bounds)]` in skip mode
+  // `#[allow(trivial_bounds)]` and `for<'qv> ` in skip mode, on the impl, the
+  // twin struct and the twin's impl alike.
+  std::string allow = "";
   std::string pred_prefix = "";
   std::string gate = "";
 };
@@ -99,12 +101,15 @@ std::string trailing_form(const TrailingShape& s) {
                      s.packed + ", &[" + leading_layouts + " <" + last.ty +
                      " as " + kl + ">::LAYOUT],); " + methods(last.ty) + " }";
   std::string twin =
-      s.twin_repr + " #[doc(hidden)] #[allow(missing_debug_implementations)] " +
-      s.vis + " struct __QuarvelKnownLayoutMaybeUninit<>(" + twin_fields +
-      kCore + "::mem::ManuallyDrop<<" + trailing_field + " as " + kl +
-      ">::MaybeUninit>) where " + trailing_field + ": " + kl + ", ;";
+      s.allow + " " + s.twin_repr +
+      " #[doc(hidden)] #[allow(missing_debug_implementations)] " + s.vis +
+      " struct __QuarvelKnownLayoutMaybeUninit<>(" + twin_fields + kCore +
+      "::mem::ManuallyDrop<<" + trailing_field + " as " + kl +
+      ">::MaybeUninit>) where " + s.pred_prefix + trailing_field + ": " + kl +
+      ", ;";
   std::string twin_impl =
-      "unsafe impl " + kl + " for __QuarvelKnownLayoutMaybeUninit where " +
+      s.allow + " unsafe impl " + kl +
+      " for __QuarvelKnownLayoutMaybeUninit where " + s.pred_prefix +
       trailing_field + ": " + kl + ", { " + kMarker +
       " type PointerMetadata = <S as " + kl +
       ">::PointerMetadata; type MaybeUninit = Self; const LAYOUT: " + q +
@@ -191,11 +196,12 @@ TEST(KnownLayout, TrailingFieldForm) {
       {"#[repr(C)] struct S { r#type: u8, r#len: [u8] }",
        trailing_form({.twin_repr = "#[repr(C)]",
                       .fields = {{"", "type", "u8"}, {"", "len", "[u8]"}}})},
-      // Skip mode changes the impl for the input only.
-      {"#[quarvel(on_error = \"skip\")] #[repr(C)] struct S { a: u8, b: [u16] "
-       "}",
+      // In skip mode the bounds of the twin, which name no generic parameter
+      // here, become higher-ranked like those of the impl.
+      {"#[quarvel(on_error = \"skip\")] #[repr(C)] struct S { a: u64, p: *mut "
+       "u8 }",
        trailing_form({.twin_repr = "#[repr(C)]",
-                      .fields = {{"", "a", "u8"}, {"", "b", "[u16]"}},
+                      .fields = {{"", "a", "u64"}, {"", "p", "*mut u8"}},
                       .allow = "#[allow(trivial_bounds)]",
                       .pred_prefix = "for<'qv> ",
                       .gate = kOnErrorGate})},
@@ -212,42 +218,57 @@ TEST(KnownLayout, GenericTrailingFieldForm) {
   const std::string trailing_field = g + "__Quarvel_Field_b>>::Type";
   const std::string field_impl = "unsafe impl<T: Copy, const N: usize> " + q +
                                  "::util::macro_util::Field<";
-  const std::string output = derived(
-      "unsafe impl<T: Copy, const N: usize> " + kl +
-      " for G<T, { N }> where T: Default, [T]: " + kl + ", { " + kMarker +
-      " type PointerMetadata = <[T] as " + kl +
-      ">::PointerMetadata; type MaybeUninit = "
-      "__QuarvelKnownLayoutMaybeUninit<T, N>; const LAYOUT: " +
-      q + "::DstLayout = " + q + "::DstLayout::for_repr_c_struct(" + none +
-      ", " + none + ", &[" + q + "::DstLayout::for_type::<[T; N]>(), <[T] as " +
-      kl + ">::LAYOUT],); " + methods("[T]") +
-      " } "
-      "#[allow(missing_debug_implementations)] struct __Quarvel_Field_a; "
-      "#[allow(missing_debug_implementations)] struct __Quarvel_Field_b; " +
-      field_impl +
-      "__Quarvel_Field_a> for G<T, N> where T: Default { type Type = [T; N]; "
-      "} " +
-      field_impl +
-      "__Quarvel_Field_b> for G<T, N> where T: Default { type Type = [T]; } "
-      "#[repr(C)] #[doc(hidden)] #[allow(missing_debug_implementations)] "
-      "struct __QuarvelKnownLayoutMaybeUninit<T: Copy = u8, const N: usize = "
-      "4>(" +
-      kCore + "::mem::MaybeUninit<" + g + "__Quarvel_Field_a>>::Type>, " +
-      kCore + "::mem::ManuallyDrop<<" + trailing_field + " as " + kl +
-      ">::MaybeUninit>) where " + trailing_field + ": " + kl +
-      ", T: Default; unsafe impl<T: Copy, const N: usize> " + kl +
-      " for __QuarvelKnownLayoutMaybeUninit<T, N> where " + trailing_field +
-      ": " + kl + ", T: Default { " + kMarker +
-      " type PointerMetadata = <G<T, N> as " + kl +
-      ">::PointerMetadata; type MaybeUninit = Self; const LAYOUT: " + q +
-      "::DstLayout = <G<T, N> as " + kl + ">::LAYOUT; " +
-      methods("<" + trailing_field + " as " + kl + ">::MaybeUninit") + " }");
-  EXPECT_EQ(
-      token_texts(expand_source(
-          "KnownLayout",
-          "#[repr(C)] struct G<T: Copy = u8, const N: usize = 4> where T: "
-          "Default { a: [T; N], b: [T] }")),
-      expected(output));
+  // The twin's bounds name `G<T, N>`, so they stay as they are in skip mode,
+  // where only the impl's own bound becomes higher-ranked.
+  auto output = [&](const std::string& gate_and_allow,
+                    const std::string& pred_prefix) {
+    return derived(
+        gate_and_allow + " unsafe impl<T: Copy, const N: usize> " + kl +
+        " for G<T, { N }> where T: Default, " + pred_prefix + "[T]: " + kl +
+        ", { " + kMarker + " type PointerMetadata = <[T] as " + kl +
+        ">::PointerMetadata; type MaybeUninit = "
+        "__QuarvelKnownLayoutMaybeUninit<T, N>; const LAYOUT: " +
+        q + "::DstLayout = " + q + "::DstLayout::for_repr_c_struct(" + none +
+        ", " + none + ", &[" + q +
+        "::DstLayout::for_type::<[T; N]>(), <[T] as " + kl + ">::LAYOUT],); " +
+        methods("[T]") +
+        " } "
+        "#[allow(missing_debug_implementations)] struct __Quarvel_Field_a; "
+        "#[allow(missing_debug_implementations)] struct __Quarvel_Field_b; " +
+        field_impl +
+        "__Quarvel_Field_a> for G<T, N> where T: Default { type Type = [T; "
+        "N]; } " +
+        field_impl +
+        "__Quarvel_Field_b> for G<T, N> where T: Default { type Type = [T]; "
+        "} "
+        "#[repr(C)] #[doc(hidden)] #[allow(missing_debug_implementations)] "
+        "struct __QuarvelKnownLayoutMaybeUninit<T: Copy = u8, const N: usize "
+        "= 4>(" +
+        kCore + "::mem::MaybeUninit<" + g + "__Quarvel_Field_a>>::Type>, " +
+        kCore + "::mem::ManuallyDrop<<" + trailing_field + " as " + kl +
+        ">::MaybeUninit>) where " + trailing_field + ": " + kl +
+        ", T: Default; unsafe impl<T: Copy, const N: usize> " + kl +
+        " for __QuarvelKnownLayoutMaybeUninit<T, N> where " + trailing_field +
+        ": " + kl + ", T: Default { " + kMarker +
+        " type PointerMetadata = <G<T, N> as " + kl +
+        ">::PointerMetadata; type MaybeUninit = Self; const LAYOUT: " + q +
+        "::DstLayout = <G<T, N> as " + kl + ">::LAYOUT; " +
+        methods("<" + trailing_field + " as " + kl + ">::MaybeUninit") + " }");
+  };
+  const std::string item =
+      "#[repr(C)] struct G<T: Copy = u8, const N: usize = 4> where T: Default "
+      "{ a: [T; N], b: [T] }";
+  const std::string skipping = "#[quarvel(on_error = \"skip\")] " + item;
+  const ExpansionCase cases[] = {
+      {item.c_str(), output("", "")},
+      {skipping.c_str(),
+       output(kOnErrorGate + " #[allow(trivial_bounds)]", "for<'qv> ")},
+  };
+  for (const ExpansionCase& c : cases) {
+    EXPECT_EQ(token_texts(expand_source("KnownLayout", c.input)),
+              expected(c.output))
+        << c.input;
+  }
 }
 
 // Token positions in the output by text.
@@ -285,6 +306,17 @@ TEST(KnownLayout, Spans) {
   // Types of the input keep their spans.
   for (size_t i : positions_of(out, "u16")) {
     EXPECT_EQ(where(input, out[i].span), "1:48");
+  }
+  // The skip-mode lint and lifetime of the impl, the twin and the twin's
+  // impl are written at the call site.
+  TokenStream skipping = expand_source(
+      "KnownLayout",
+      "#[quarvel(on_error = \"skip\")] #[repr(C)] struct S { a: u8, b: [u16] "
+      "}");
+  for (const char* written : {"trivial_bounds", "qv"}) {
+    std::vector<size_t> found = positions_of(skipping, written);
+    EXPECT_EQ(found.size(), 3u) << written;
+    for (size_t i : found) EXPECT_EQ(skipping[i].span, Span::call_site());
   }
 }
 
