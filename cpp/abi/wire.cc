@@ -51,8 +51,7 @@ class Reader {
   size_t pos_ = 0;
 };
 
-std::unexpected<ExpansionError> malformed(const Reader& in,
-                                          std::string_view what) {
+Unexpected<ExpansionError> malformed(const Reader& in, std::string_view what) {
   return fail(Span::call_site(), "malformed token buffer at byte " +
                                      std::to_string(in.pos()) + ": " +
                                      std::string(what));

@@ -69,7 +69,7 @@ std::vector<BoundPredicate> from_zeros_predicates(const Ctx& ctx,
 
 }  // namespace
 
-std::expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
+Expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
   // The magnitude of the negative discriminant that the next variant without
   // one would have; absent once an implicit discriminant can no longer be 0.
   std::optional<u128> implicit = 0;
@@ -98,7 +98,7 @@ std::expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
       implicit.reset();
     }
   }
-  return std::unexpected(NoZeroVariant{non_literal});
+  return Unexpected(NoZeroVariant{non_literal});
 }
 
 TokenStream derive_from_zeros_struct(const Ctx& ctx, const StructData& data) {
@@ -121,7 +121,7 @@ Result<TokenStream> derive_from_zeros_enum(const Ctx& ctx,
     return ctx.error_or_skip(
         ExpansionError(Span::call_site(), std::string(kNeedsReprCOrInt)));
   }
-  std::expected<size_t, NoZeroVariant> zero = find_zero_variant(data);
+  Expected<size_t, NoZeroVariant> zero = find_zero_variant(data);
   if (!zero) {
     std::string message(kNoZeroVariant);
     if (zero.error().non_literal_discriminant) message += kNonLiteralHelp;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 
 #include "platform/error.h"
 #include "platform/syntax.h"
@@ -33,6 +32,6 @@ struct NoZeroVariant {
 };
 
 // The position of the variant whose discriminant is zero.
-std::expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data);
+Expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data);
 
 }  // namespace qv::derive::from_bytes

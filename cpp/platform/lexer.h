@@ -39,7 +39,7 @@ struct LexError {
   std::string message;
 };
 
-std::expected<LexedSource, LexError> lex_source(std::string_view text);
+Expected<LexedSource, LexError> lex_source(std::string_view text);
 
 // Lexes `text` giving every token the span `span`; errors are at `span`.
 Result<TokenStream> lex_with_span(std::string_view text, Span span);

@@ -168,7 +168,7 @@ TEST(FromBytes, FindsTheZeroVariant) {
   for (const Case& c : cases) {
     std::string src = std::string("enum E { ") + c.variants + " }";
     InputItem parsed = item(src);
-    std::expected<size_t, fb::NoZeroVariant> found =
+    Expected<size_t, fb::NoZeroVariant> found =
         fb::find_zero_variant(std::get<EnumData>(parsed.data));
     if (c.zero) {
       ASSERT_TRUE(found) << src;
