@@ -115,8 +115,8 @@ TokenStream derive_from_zeros_union(const Ctx& ctx, const UnionData& data) {
 
 Result<TokenStream> derive_from_zeros_enum(const Ctx& ctx,
                                            const EnumData& data) {
-  repr::EnumTypeRepr repr =
-      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
+                repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
   if (!repr.is_c() && !repr.is_primitive()) {
     return ctx.error_or_skip(
         ExpansionError(Span::call_site(), std::string(kNeedsReprCOrInt)));
@@ -147,9 +147,9 @@ TokenStream derive_from_bytes_union(const Ctx& ctx, const UnionData& data) {
 
 Result<TokenStream> derive_from_bytes_enum(const Ctx& ctx,
                                            const EnumData& data) {
-  repr::EnumTypeRepr repr =
-      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
-  uint32_t width = QV_TRY(enum_size_from_repr(repr));
+  QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
+                repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(uint32_t width, enum_size_from_repr(repr));
   size_t required = size_t{1} << width;
   if (data.variants.size() != required) {
     return refuse_item(ctx, "FromBytes only supported on " +
@@ -164,13 +164,14 @@ Result<TokenStream> derive_from_bytes_enum(const Ctx& ctx,
 
 Result<TokenStream> derive_from_zeros(const Ctx& ctx, Trait top_level) {
   if (ctx.invariant_span) return refuse_invariants(ctx, "FromZeros");
-  TokenStream out =
-      QV_TRY(try_from_bytes::derive_try_from_bytes(ctx, top_level));
+  QV_TRY_ASSIGN(TokenStream out,
+                try_from_bytes::derive_try_from_bytes(ctx, top_level));
   const ItemData& data = ctx.ast.data;
   if (const auto* s = std::get_if<StructData>(&data)) {
     out.append(derive_from_zeros_struct(ctx, *s));
   } else if (const auto* e = std::get_if<EnumData>(&data)) {
-    out.append(QV_TRY(derive_from_zeros_enum(ctx, *e)));
+    QV_TRY_ASSIGN(TokenStream from_zeros, derive_from_zeros_enum(ctx, *e));
+    out.append(std::move(from_zeros));
   } else {
     out.append(derive_from_zeros_union(ctx, std::get<UnionData>(data)));
   }
@@ -179,12 +180,13 @@ Result<TokenStream> derive_from_zeros(const Ctx& ctx, Trait top_level) {
 
 Result<TokenStream> derive_from_bytes(const Ctx& ctx, Trait top_level) {
   if (ctx.invariant_span) return refuse_invariants(ctx, "FromBytes");
-  TokenStream out = QV_TRY(derive_from_zeros(ctx, top_level));
+  QV_TRY_ASSIGN(TokenStream out, derive_from_zeros(ctx, top_level));
   const ItemData& data = ctx.ast.data;
   if (const auto* s = std::get_if<StructData>(&data)) {
     out.append(derive_from_bytes_struct(ctx, *s));
   } else if (const auto* e = std::get_if<EnumData>(&data)) {
-    out.append(QV_TRY(derive_from_bytes_enum(ctx, *e)));
+    QV_TRY_ASSIGN(TokenStream from_bytes, derive_from_bytes_enum(ctx, *e));
+    out.append(std::move(from_bytes));
   } else {
     out.append(derive_from_bytes_union(ctx, std::get<UnionData>(data)));
   }

@@ -262,7 +262,8 @@ std::optional<StructProof> choose_struct_proof(
 
 Result<TokenStream> derive_into_bytes_struct(const Ctx& ctx,
                                              const StructData& data) {
-  repr::RecordRepr repr = QV_TRY(repr::RecordRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::RecordRepr repr,
+                repr::RecordRepr::from_attrs(ctx.ast.attrs));
   StructView view(data);
   std::optional<StructProof> proof =
       choose_struct_proof(ctx, data, repr, view.fields());
@@ -280,8 +281,8 @@ Result<TokenStream> derive_into_bytes_struct(const Ctx& ctx,
 
 Result<TokenStream> derive_into_bytes_enum(const Ctx& ctx,
                                            const EnumData& data) {
-  repr::EnumTypeRepr repr =
-      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
+                repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
   if (!repr.is_c() && !repr.is_primitive()) {
     return ctx.error_or_skip(ExpansionError(
         Span::call_site(),
@@ -302,7 +303,8 @@ Result<TokenStream> derive_into_bytes_union(const Ctx& ctx,
     return ctx.error_or_skip(ExpansionError(
         Span::call_site(), "unsupported on types with type parameters"));
   }
-  repr::RecordRepr repr = QV_TRY(repr::RecordRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::RecordRepr repr,
+                repr::RecordRepr::from_attrs(ctx.ast.attrs));
   if (!repr.is_c() && !repr.is_transparent() && !repr.is_packed_1()) {
     return ctx.error_or_skip(ExpansionError(
         Span::call_site(),

@@ -149,18 +149,11 @@ std::string string_literal_text(std::string_view value);
 
 }  // namespace qv
 
-#define QV_TRY(expr)                                              \
-  ({                                                              \
-    auto qv_try_result_ = (expr);                                 \
-    if (!qv_try_result_)                                          \
-      return ::qv::Unexpected(std::move(qv_try_result_.error())); \
-    std::move(*qv_try_result_);                                   \
-  })
-
 // Hands on the error of an `Expected` inside a function that itself returns
 // an `Expected`, or assigns its value to `lhs`, which may declare a variable:
 // `QV_TRY_ASSIGN(auto x, parse_thing(...));`. It expands to several
-// statements, so it stands only where a declaration may.
+// statements: an `if`, `case` or loop body that holds one needs braces (the
+// compiler rejects it otherwise).
 #define QV_TRY_ASSIGN(lhs, ...) \
   QV_TRY_ASSIGN_IMPL(QV_CONCAT(qv_try_result_, __LINE__), lhs, __VA_ARGS__)
 

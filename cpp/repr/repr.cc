@@ -288,7 +288,7 @@ template <class Prim, class Packed>
 Expected<Repr<Prim, Packed>, Spanned<FromAttrsError>>
 Repr<Prim, Packed>::from_attrs_inner(const std::vector<AttributeNode>& attrs) {
   using FoldError = FromRawReprsError<UnsupportedReprError>;
-  std::vector<Spanned<RawRepr>> raws = QV_TRY(RawRepr::from_attrs(attrs));
+  QV_TRY_ASSIGN(std::vector<Spanned<RawRepr>> raws, RawRepr::from_attrs(attrs));
 
   std::optional<Span> transparent;
   for (const Spanned<RawRepr>& raw : raws) {
@@ -300,8 +300,8 @@ Repr<Prim, Packed>::from_attrs_inner(const std::vector<AttributeNode>& attrs) {
     transparent = raw.span;
   }
 
-  auto compound = QV_TRY(try_from_raw_reprs<CompoundRepr<Prim>>(raws));
-  auto align = QV_TRY(try_from_raw_reprs<AlignRepr<Packed>>(raws));
+  QV_TRY_ASSIGN(auto compound, try_from_raw_reprs<CompoundRepr<Prim>>(raws));
+  QV_TRY_ASSIGN(auto align, try_from_raw_reprs<AlignRepr<Packed>>(raws));
 
   if (transparent) {
     if (compound || align) {

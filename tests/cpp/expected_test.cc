@@ -43,5 +43,39 @@ TEST(Expected, ReadingTheSideNotHeldThrows) {
   EXPECT_THROW(check_even(2).error(), std::exception);
 }
 
+// Quarters `n` through `half`, counting the steps that ran.
+Expected<int, std::string> quarter(int n, int& steps) {
+  QV_TRY_ASSIGN(int halved, half(n));
+  ++steps;
+  QV_CHECK(check_even(halved));
+  ++steps;
+  QV_TRY_ASSIGN(halved, half(halved));
+  return halved;
+}
+
+TEST(Expected, TryAssignAndCheckReturnTheFirstError) {
+  struct Case {
+    int n;
+    int steps;
+    const char* error;  // nullptr when `n / 4` comes out
+  } cases[] = {
+      {12, 2, nullptr},
+      {7, 0, "odd"},
+      {6, 1, "3 is odd"},
+  };
+  for (const Case& c : cases) {
+    int steps = 0;
+    Expected<int, std::string> out = quarter(c.n, steps);
+    EXPECT_EQ(steps, c.steps) << c.n;
+    if (c.error) {
+      ASSERT_FALSE(out) << c.n;
+      EXPECT_EQ(out.error(), c.error);
+    } else {
+      ASSERT_TRUE(out) << c.n;
+      EXPECT_EQ(*out, c.n / 4);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
