@@ -6,6 +6,7 @@
 
 #include "derive/try_from_bytes.h"
 #include "platform/quote.h"
+#include "platform/uint128.h"
 #include "repr/repr.h"
 #include "util/data.h"
 #include "util/impl_block.h"
@@ -14,8 +15,6 @@
 namespace qv::derive::from_bytes {
 
 namespace {
-
-using u128 = unsigned __int128;
 
 constexpr std::string_view kNeedsReprCOrInt =
     "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
@@ -30,13 +29,14 @@ constexpr std::string_view kNonLiteralHelp =
     "of zero.";
 
 // The value of base-10 digits; nullopt when it needs more than 128 bits.
-std::optional<u128> decimal_value(const std::string& digits) {
-  constexpr u128 kMax = ~u128{0};
-  u128 value = 0;
+std::optional<Uint128> decimal_value(const std::string& digits) {
+  Uint128 value = 0;
   for (char c : digits) {
     unsigned digit = static_cast<unsigned>(c - '0');
-    if (value > (kMax - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
+    std::optional<Uint128> next = checked_mul(value, 10);
+    if (next) next = checked_add(*next, digit);
+    if (!next) return std::nullopt;
+    value = *next;
   }
   return value;
 }
@@ -72,16 +72,16 @@ std::vector<BoundPredicate> from_zeros_predicates(const Ctx& ctx,
 Expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
   // The magnitude of the negative discriminant that the next variant without
   // one would have; absent once an implicit discriminant can no longer be 0.
-  std::optional<u128> implicit = 0;
+  std::optional<Uint128> implicit = 0;
   bool non_literal = false;
   for (size_t i = 0; i < data.variants.size(); ++i) {
     const std::optional<ExprNode>& discriminant = data.variants[i].discriminant;
     if (!discriminant) {
-      if (implicit == u128{0}) return i;
-      if (implicit) --*implicit;
+      if (implicit == Uint128(0)) return i;
+      if (implicit) *implicit = *implicit - 1;
       continue;
     }
-    std::optional<u128> value;
+    std::optional<Uint128> value;
     if (discriminant->kind == ExprNode::Kind::IntLit ||
         discriminant->kind == ExprNode::Kind::NegIntLit) {
       value = decimal_value(discriminant->int_lit->digits);

@@ -160,6 +160,7 @@ TEST(FromBytes, FindsTheZeroVariant) {
       // 2^128 - 1 fits, 2^128 does not.
       {"A = 340282366920938463463374607431768211455, B", std::nullopt, false},
       {"A = 340282366920938463463374607431768211456, B", std::nullopt, true},
+      {"A = 3402823669209384634633746074317682114550, B", std::nullopt, true},
       {"A = -340282366920938463463374607431768211456, B", std::nullopt, true},
       {"A = -340282366920938463463374607431768211455, B", std::nullopt, false},
       // The flag stays set after a later zero is missed.
