@@ -15,9 +15,11 @@ namespace {
 
 // The field bounds of a generic `repr(C)` struct whose fields cannot be
 // shown to share one element type: every field unaligned leaves no room for
-// padding.
-constexpr TraitBound kSelfAndUnaligned[] = {SelfTrait{},
-                                            Trait(Trait::Kind::Unaligned)};
+// padding. `const`, not `constexpr`: not every C++20 standard library can
+// build and destroy the `std::variant` and `std::optional` inside in a
+// constant expression.
+const TraitBound kSelfAndUnaligned[] = {SelfTrait{},
+                                        Trait(Trait::Kind::Unaligned)};
 
 constexpr std::string_view kUnionGateMessage =
     "requires --cfg quarvel_derive_union_into_bytes;\n"

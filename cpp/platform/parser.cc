@@ -74,7 +74,7 @@ std::string describe(const Token& token) {
     case TokenKind::Ident:
       return "`" + (token.raw ? "r#" + token.text : token.text) + "`";
     case TokenKind::Punct:
-      return "`" + std::string(1, token.ch) + "`";
+      return std::string{'`', token.ch, '`'};
     case TokenKind::Literal:
       return "`" + token.text + "`";
     case TokenKind::Open:
@@ -119,7 +119,7 @@ Result<void> expect_end(const Cursor& c) {
 
 Result<void> expect_punct(Cursor& c, char ch) {
   if (!c.eat_punct(ch)) {
-    return error_expected(c, "`" + std::string(1, ch) + "`");
+    return error_expected(c, std::string{'`', ch, '`'});
   }
   return {};
 }

@@ -322,44 +322,6 @@ bool Repr<Prim, Packed>::is_c() const {
 }
 
 template <class Prim, class Packed>
-bool Repr<Prim, Packed>::is_primitive() const requires kEnabled<Prim> {
-  return get_primitive() != nullptr;
-}
-
-template <class Prim, class Packed>
-const PrimitiveRepr* Repr<Prim, Packed>::get_primitive()
-    const requires kEnabled<Prim> {
-  const Compound* parts = compound();
-  return parts ? parts->repr.value.primitive() : nullptr;
-}
-
-template <class Prim, class Packed>
-bool Repr<Prim, Packed>::is_u8() const requires kEnabled<Prim> {
-  const PrimitiveRepr* prim = get_primitive();
-  return prim && *prim == PrimitiveRepr::U8;
-}
-
-template <class Prim, class Packed>
-bool Repr<Prim, Packed>::is_i8() const requires kEnabled<Prim> {
-  const PrimitiveRepr* prim = get_primitive();
-  return prim && *prim == PrimitiveRepr::I8;
-}
-
-template <class Prim, class Packed>
-const NonZeroU32* Repr<Prim, Packed>::get_packed()
-    const requires kEnabled<Packed> {
-  const Compound* parts = compound();
-  if (!parts || !parts->align) return nullptr;
-  return parts->align->value.packed_value();
-}
-
-template <class Prim, class Packed>
-bool Repr<Prim, Packed>::is_packed_1() const requires kEnabled<Packed> {
-  const NonZeroU32* packed = get_packed();
-  return packed && packed->get() == 1;
-}
-
-template <class Prim, class Packed>
 std::optional<Spanned<NonZeroU32>> Repr<Prim, Packed>::get_align() const {
   const Compound* parts = compound();
   if (!parts || !parts->align) return std::nullopt;
@@ -400,18 +362,6 @@ std::string_view Repr<Prim, Packed>::repr_type_name() const {
       *repr.primitive(), [](PrimitiveRepr prim) -> std::string_view {
         return kPrimitiveTypeNames[index_of(prim)];
       });
-}
-
-template <class Prim, class Packed>
-void Repr<Prim, Packed>::render_tokens(TokenStream& out) const
-    requires(!kEnabled<Prim> && kEnabled<Packed>) {
-  if (const Transparent* parts = transparent()) {
-    push_repr_attribute(out, parts->span, "transparent");
-    return;
-  }
-  const Compound& parts = *compound();
-  repr::render_tokens(parts.repr, out);
-  if (parts.align) repr::render_tokens(*parts.align, out);
 }
 
 // ---- Re-emission ------------------------------------------------------------
@@ -464,6 +414,79 @@ template class AlignRepr<Disabled>;
 template class Repr<Disabled, NonZeroU32>;
 template class Repr<PrimitiveRepr, Disabled>;
 template class Repr<PrimitiveRepr, NonZeroU32>;
+
+// ---- Members of some instances only ----------------------------------------
+//
+// Defined after the instantiations of whole classes above, so that those
+// leave them out (clang 14 would instantiate them even for the instances
+// whose constraints they do not meet), then instantiated one by one for the
+// instances that have them.
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_primitive() const requires kEnabled<Prim> {
+  return get_primitive() != nullptr;
+}
+
+template <class Prim, class Packed>
+const PrimitiveRepr* Repr<Prim, Packed>::get_primitive()
+    const requires kEnabled<Prim> {
+  const Compound* parts = compound();
+  return parts ? parts->repr.value.primitive() : nullptr;
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_u8() const requires kEnabled<Prim> {
+  const PrimitiveRepr* prim = get_primitive();
+  return prim && *prim == PrimitiveRepr::U8;
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_i8() const requires kEnabled<Prim> {
+  const PrimitiveRepr* prim = get_primitive();
+  return prim && *prim == PrimitiveRepr::I8;
+}
+
+template <class Prim, class Packed>
+const NonZeroU32* Repr<Prim, Packed>::get_packed()
+    const requires kEnabled<Packed> {
+  const Compound* parts = compound();
+  if (!parts || !parts->align) return nullptr;
+  return parts->align->value.packed_value();
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_packed_1() const requires kEnabled<Packed> {
+  const NonZeroU32* packed = get_packed();
+  return packed && packed->get() == 1;
+}
+
+template <class Prim, class Packed>
+void Repr<Prim, Packed>::render_tokens(TokenStream& out) const
+    requires(!kEnabled<Prim> && kEnabled<Packed>) {
+  if (const Transparent* parts = transparent()) {
+    push_repr_attribute(out, parts->span, "transparent");
+    return;
+  }
+  const Compound& parts = *compound();
+  repr::render_tokens(parts.repr, out);
+  if (parts.align) repr::render_tokens(*parts.align, out);
+}
+
+template bool Repr<PrimitiveRepr, Disabled>::is_primitive() const;
+template const PrimitiveRepr* Repr<PrimitiveRepr, Disabled>::get_primitive()
+    const;
+template bool Repr<PrimitiveRepr, Disabled>::is_u8() const;
+template bool Repr<PrimitiveRepr, Disabled>::is_i8() const;
+template bool Repr<PrimitiveRepr, NonZeroU32>::is_primitive() const;
+template const PrimitiveRepr* Repr<PrimitiveRepr, NonZeroU32>::get_primitive()
+    const;
+template bool Repr<PrimitiveRepr, NonZeroU32>::is_u8() const;
+template bool Repr<PrimitiveRepr, NonZeroU32>::is_i8() const;
+template const NonZeroU32* Repr<Disabled, NonZeroU32>::get_packed() const;
+template bool Repr<Disabled, NonZeroU32>::is_packed_1() const;
+template const NonZeroU32* Repr<PrimitiveRepr, NonZeroU32>::get_packed() const;
+template bool Repr<PrimitiveRepr, NonZeroU32>::is_packed_1() const;
+template void Repr<Disabled, NonZeroU32>::render_tokens(TokenStream&) const;
 
 #define QV_REPR_CATEGORY(Category)                                    \
   template Expected<Spanned<Category>,                                \

@@ -73,7 +73,7 @@ std::vector<Token> Ctx::fresh_idents(
     const std::vector<std::string>& bases) const {
   TokenScan scan = scan_tokens(ast.tokens);
   std::string hash;
-  if (scan.has_bang) hash = "_" + item_hash(ast.tokens);
+  if (scan.has_bang) hash = '_' + item_hash(ast.tokens);
   // An identifier collides with a name when both are the same text followed
   // by underscores, the identifier by at least as many: keep, per text
   // without trailing underscores, the most underscores that follow it.

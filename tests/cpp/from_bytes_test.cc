@@ -39,7 +39,8 @@ std::string impl(const std::string& trait, const std::string& ty,
 std::string enum_with(const std::string& head, size_t count,
                       const std::string& first = "V0") {
   std::string out = head + " enum E { " + first + ", ";
-  for (size_t i = 1; i < count; ++i) out += "V" + std::to_string(i) + ", ";
+  for (size_t i = 1; i < count; ++i)
+    out.append("V").append(std::to_string(i)).append(", ");
   return out + "}";
 }
 
