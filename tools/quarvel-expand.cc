@@ -14,7 +14,6 @@
 // input that does not lex.
 
 #include <exception>
-#include <expected>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -95,7 +94,7 @@ int run(const Options& options) {
               << (options.file ? *options.file : "standard input") << "\n";
     return kFailure;
   }
-  std::expected<qv::LexedSource, qv::LexError> lexed = qv::lex_source(*text);
+  qv::Expected<qv::LexedSource, qv::LexError> lexed = qv::lex_source(*text);
   if (!lexed) {
     std::cerr << lexed.error().pos.line << ":" << lexed.error().pos.column
               << ": " << lexed.error().message << "\n";

@@ -51,8 +51,7 @@ class Reader {
   size_t pos_ = 0;
 };
 
-std::unexpected<ExpansionError> malformed(const Reader& in,
-                                          std::string_view what) {
+Unexpected<ExpansionError> malformed(const Reader& in, std::string_view what) {
   return fail(Span::call_site(), "malformed token buffer at byte " +
                                      std::to_string(in.pos()) + ": " +
                                      std::string(what));
@@ -94,25 +93,29 @@ Result<Token> read_token(Reader& in) {
   if (!tag) return malformed(in, "missing token kind");
   Token token;
   switch (static_cast<TokenTag>(*tag)) {
-    case TokenTag::Ident:
+    case TokenTag::Ident: {
       token.kind = TokenKind::Ident;
-      token.raw = QV_TRY(read_flag(in, "bad raw flag"));
-      token.text = QV_TRY(read_text(in, "truncated identifier"));
+      QV_TRY_ASSIGN(token.raw, read_flag(in, "bad raw flag"));
+      QV_TRY_ASSIGN(token.text, read_text(in, "truncated identifier"));
       return token;
-    case TokenTag::Punct:
+    }
+    case TokenTag::Punct: {
       token.kind = TokenKind::Punct;
-      token.ch = QV_TRY(read_punct_char(in));
-      token.spacing = QV_TRY(read_flag(in, "bad spacing")) ? Spacing::Joint
-                                                           : Spacing::Alone;
+      QV_TRY_ASSIGN(token.ch, read_punct_char(in));
+      QV_TRY_ASSIGN(bool joint, read_flag(in, "bad spacing"));
+      token.spacing = joint ? Spacing::Joint : Spacing::Alone;
       return token;
-    case TokenTag::Literal:
+    }
+    case TokenTag::Literal: {
       token.kind = TokenKind::Literal;
-      token.text = QV_TRY(read_text(in, "truncated literal"));
+      QV_TRY_ASSIGN(token.text, read_text(in, "truncated literal"));
       return token;
-    case TokenTag::Open:
+    }
+    case TokenTag::Open: {
       token.kind = TokenKind::Open;
-      token.delimiter = QV_TRY(read_delimiter(in));
+      QV_TRY_ASSIGN(token.delimiter, read_delimiter(in));
       return token;
+    }
     case TokenTag::Close:
       token.kind = TokenKind::Close;
       return token;
@@ -150,7 +153,7 @@ Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans) {
     if (index >= std::numeric_limits<uint32_t>::max()) {
       return malformed(in, "too many tokens");
     }
-    Token token = QV_TRY(read_token(in));
+    QV_TRY_ASSIGN(Token token, read_token(in));
     if (token.is_close()) {
       if (open_groups.empty()) return malformed(in, "unbalanced close");
       size_t open = open_groups.back();
@@ -158,8 +161,11 @@ Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans) {
       out[open].inner_len = static_cast<uint32_t>(index - open - 1);
       token.delimiter = out[open].delimiter;
     }
-    token.span = with_spans ? QV_TRY(read_span(in))
-                            : Span::input(static_cast<uint32_t>(index));
+    if (with_spans) {
+      QV_TRY_ASSIGN(token.span, read_span(in));
+    } else {
+      token.span = Span::input(static_cast<uint32_t>(index));
+    }
     if (token.is_open()) open_groups.push_back(index);
     out.push_token(std::move(token));
   }

@@ -6,6 +6,7 @@
 
 #include "derive/try_from_bytes.h"
 #include "platform/quote.h"
+#include "platform/uint128.h"
 #include "repr/repr.h"
 #include "util/data.h"
 #include "util/impl_block.h"
@@ -14,8 +15,6 @@
 namespace qv::derive::from_bytes {
 
 namespace {
-
-using u128 = unsigned __int128;
 
 constexpr std::string_view kNeedsReprCOrInt =
     "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
@@ -30,13 +29,14 @@ constexpr std::string_view kNonLiteralHelp =
     "of zero.";
 
 // The value of base-10 digits; nullopt when it needs more than 128 bits.
-std::optional<u128> decimal_value(const std::string& digits) {
-  constexpr u128 kMax = ~u128{0};
-  u128 value = 0;
+std::optional<Uint128> decimal_value(const std::string& digits) {
+  Uint128 value = 0;
   for (char c : digits) {
     unsigned digit = static_cast<unsigned>(c - '0');
-    if (value > (kMax - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
+    std::optional<Uint128> next = checked_mul(value, 10);
+    if (next) next = checked_add(*next, digit);
+    if (!next) return std::nullopt;
+    value = *next;
   }
   return value;
 }
@@ -68,19 +68,19 @@ std::vector<BoundPredicate> from_zeros_predicates(const Ctx& ctx,
 
 }  // namespace
 
-std::expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
+Expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
   // The magnitude of the negative discriminant that the next variant without
   // one would have; absent once an implicit discriminant can no longer be 0.
-  std::optional<u128> implicit = 0;
+  std::optional<Uint128> implicit = 0;
   bool non_literal = false;
   for (size_t i = 0; i < data.variants.size(); ++i) {
     const std::optional<ExprNode>& discriminant = data.variants[i].discriminant;
     if (!discriminant) {
-      if (implicit == u128{0}) return i;
-      if (implicit) --*implicit;
+      if (implicit == Uint128(0)) return i;
+      if (implicit) *implicit = *implicit - 1;
       continue;
     }
-    std::optional<u128> value;
+    std::optional<Uint128> value;
     if (discriminant->kind == ExprNode::Kind::IntLit ||
         discriminant->kind == ExprNode::Kind::NegIntLit) {
       value = decimal_value(discriminant->int_lit->digits);
@@ -97,7 +97,7 @@ std::expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
       implicit.reset();
     }
   }
-  return std::unexpected(NoZeroVariant{non_literal});
+  return Unexpected(NoZeroVariant{non_literal});
 }
 
 TokenStream derive_from_zeros_struct(const Ctx& ctx, const StructData& data) {
@@ -114,13 +114,13 @@ TokenStream derive_from_zeros_union(const Ctx& ctx, const UnionData& data) {
 
 Result<ChainOutput> derive_from_zeros_enum(const Ctx& ctx,
                                            const EnumData& data) {
-  repr::EnumTypeRepr repr =
-      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
+                repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
   if (!repr.is_c() && !repr.is_primitive()) {
     return refuse_in_chain(
         ctx, ExpansionError(Span::call_site(), std::string(kNeedsReprCOrInt)));
   }
-  std::expected<size_t, NoZeroVariant> zero = find_zero_variant(data);
+  Expected<size_t, NoZeroVariant> zero = find_zero_variant(data);
   if (!zero) {
     std::string message(kNoZeroVariant);
     if (zero.error().non_literal_discriminant) message += kNonLiteralHelp;
@@ -148,9 +148,9 @@ TokenStream derive_from_bytes_union(const Ctx& ctx, const UnionData& data) {
 
 Result<TokenStream> derive_from_bytes_enum(const Ctx& ctx,
                                            const EnumData& data) {
-  repr::EnumTypeRepr repr =
-      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
-  uint32_t width = QV_TRY(enum_size_from_repr(repr));
+  QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
+                repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(uint32_t width, enum_size_from_repr(repr));
   size_t required = size_t{1} << width;
   if (data.variants.size() != required) {
     return ctx.error_or_skip(item_refusal(
@@ -208,7 +208,8 @@ Result<TokenStream> derive_from_bytes(const Ctx& ctx, Trait top_level) {
   if (const auto* s = std::get_if<StructData>(&data)) {
     out.append(derive_from_bytes_struct(ctx, *s));
   } else if (const auto* e = std::get_if<EnumData>(&data)) {
-    out.append(QV_TRY(derive_from_bytes_enum(ctx, *e)));
+    QV_TRY_ASSIGN(TokenStream from_bytes, derive_from_bytes_enum(ctx, *e));
+    out.append(std::move(from_bytes));
   } else {
     out.append(derive_from_bytes_union(ctx, std::get<UnionData>(data)));
   }

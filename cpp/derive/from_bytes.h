@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 
 #include "derive/derive.h"
 #include "platform/error.h"
@@ -37,6 +36,6 @@ struct NoZeroVariant {
 };
 
 // The position of the variant whose discriminant is zero.
-std::expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data);
+Expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data);
 
 }  // namespace qv::derive::from_bytes

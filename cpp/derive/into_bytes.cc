@@ -15,9 +15,11 @@ namespace {
 
 // The field bounds of a generic `repr(C)` struct whose fields cannot be
 // shown to share one element type: every field unaligned leaves no room for
-// padding.
-constexpr TraitBound kSelfAndUnaligned[] = {SelfTrait{},
-                                            Trait(Trait::Kind::Unaligned)};
+// padding. `const`, not `constexpr`: not every C++20 standard library can
+// build and destroy the `std::variant` and `std::optional` inside in a
+// constant expression.
+const TraitBound kSelfAndUnaligned[] = {SelfTrait{},
+                                        Trait(Trait::Kind::Unaligned)};
 
 constexpr std::string_view kUnionGateMessage =
     "requires --cfg quarvel_derive_union_into_bytes;\n"
@@ -262,7 +264,8 @@ std::optional<StructProof> choose_struct_proof(
 
 Result<TokenStream> derive_into_bytes_struct(const Ctx& ctx,
                                              const StructData& data) {
-  repr::RecordRepr repr = QV_TRY(repr::RecordRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::RecordRepr repr,
+                repr::RecordRepr::from_attrs(ctx.ast.attrs));
   StructView view(data);
   std::optional<StructProof> proof =
       choose_struct_proof(ctx, data, repr, view.fields());
@@ -280,8 +283,8 @@ Result<TokenStream> derive_into_bytes_struct(const Ctx& ctx,
 
 Result<TokenStream> derive_into_bytes_enum(const Ctx& ctx,
                                            const EnumData& data) {
-  repr::EnumTypeRepr repr =
-      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
+                repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
   if (!repr.is_c() && !repr.is_primitive()) {
     return ctx.error_or_skip(ExpansionError(
         Span::call_site(),
@@ -302,7 +305,8 @@ Result<TokenStream> derive_into_bytes_union(const Ctx& ctx,
     return ctx.error_or_skip(ExpansionError(
         Span::call_site(), "unsupported on types with type parameters"));
   }
-  repr::RecordRepr repr = QV_TRY(repr::RecordRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::RecordRepr repr,
+                repr::RecordRepr::from_attrs(ctx.ast.attrs));
   if (!repr.is_c() && !repr.is_transparent() && !repr.is_packed_1()) {
     return ctx.error_or_skip(ExpansionError(
         Span::call_site(),

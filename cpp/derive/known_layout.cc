@@ -304,7 +304,8 @@ Result<TokenStream> derive(const Ctx& ctx, Trait) {
   ItemView data(ctx.ast.data);
   std::optional<LayoutForm> form;
   if (std::holds_alternative<StructData>(ctx.ast.data)) {
-    repr::RecordRepr repr = QV_TRY(repr::RecordRepr::from_attrs(ctx.ast.attrs));
+    QV_TRY_ASSIGN(repr::RecordRepr repr,
+                  repr::RecordRepr::from_attrs(ctx.ast.attrs));
     if (repr.is_c()) {
       form = derive_known_layout_for_repr_c_struct(ctx, repr, data.fields());
     }

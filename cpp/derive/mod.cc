@@ -77,7 +77,8 @@ Result<TokenStream> derive_immutable(const Ctx& ctx, Trait) {
 }
 
 Result<TokenStream> derive_split_at(const Ctx& ctx, Trait) {
-  repr::RecordRepr repr = QV_TRY(repr::RecordRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::RecordRepr repr,
+                repr::RecordRepr::from_attrs(ctx.ast.attrs));
   if (!std::holds_alternative<StructData>(ctx.ast.data)) {
     return ctx.error_or_skip(
         ExpansionError(Span::call_site(), "can only be applied to structs"));

@@ -236,7 +236,8 @@ Result<ExprNode> struct_union_variant_id(const Ctx& ctx) {
   if (!std::holds_alternative<UnionData>(ctx.ast.data)) {
     return variant_id_constant(ctx, "STRUCT_VARIANT_ID");
   }
-  repr::RecordRepr repr = QV_TRY(repr::RecordRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::RecordRepr repr,
+                repr::RecordRepr::from_attrs(ctx.ast.attrs));
   return record_variant_id(ctx, repr);
 }
 
@@ -245,7 +246,8 @@ Result<TokenStream> derive_projection_struct_union(const Ctx& ctx,
                                                    Client client) {
   std::vector<FieldEntry> fields = ItemView(ctx.ast.data).fields();
   if (fields.empty()) return TokenStream();
-  repr::RecordRepr repr = QV_TRY(repr::RecordRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::RecordRepr repr,
+                repr::RecordRepr::from_attrs(ctx.ast.attrs));
   RecordProjection projection(ctx, data, client, repr);
   std::vector<std::optional<TokenStream>> items;
   items.push_back(projection.has_tag());
@@ -265,8 +267,9 @@ Result<TokenStream> derive(const Ctx& ctx, Trait) {
     return derive_projection_struct_union(ctx, UnionView(*u),
                                           Client::ProjectDerive);
   }
-  TokenStream scaffolding =
-      QV_TRY(derive_enum(ctx, std::get<EnumData>(data), Client::ProjectDerive));
+  QV_TRY_ASSIGN(
+      TokenStream scaffolding,
+      derive_enum(ctx, std::get<EnumData>(data), Client::ProjectDerive));
   if (scaffolding.empty()) return scaffolding;
   std::vector<std::optional<TokenStream>> items;
   items.push_back(std::move(scaffolding));

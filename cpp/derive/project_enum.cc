@@ -342,8 +342,8 @@ TokenStream generate_tag_consts(const EnumData& data) {
 Result<TokenStream> derive_enum(const Ctx& ctx, const EnumData& data,
                                 Client client) {
   if (EnumView(data).fields().empty()) return TokenStream();
-  repr::EnumTypeRepr repr =
-      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
+                repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
   if (!repr.is_c() && !repr.is_primitive()) {
     return fail(ExpansionError::spanning(
         ctx.ast.tokens,

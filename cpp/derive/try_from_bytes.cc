@@ -30,8 +30,9 @@ TokenStream field_name(const FieldDecl& field, size_t position) {
 // projections for the client `TryFromBytesDerive` after it.
 Result<TokenStream> build_record(const Ctx& ctx, const DataExt& data,
                                  TokenStream is_safe) {
-  TokenStream projections = QV_TRY(project::derive_projection_struct_union(
-      ctx, data, Client::TryFromBytesDerive));
+  QV_TRY_ASSIGN(TokenStream projections,
+                project::derive_projection_struct_union(
+                    ctx, data, Client::TryFromBytesDerive));
   return ImplBlockBuilder(ctx, data, Trait::Kind::TryFromBytes,
                           FieldBounds::ALL_SELF)
       .inner_extras(std::move(is_safe))
@@ -178,8 +179,8 @@ Result<TokenStream> VariantChecker::check_with_bindings(
   std::vector<TokenStream> invariant_code;
   for (size_t i = 0; i < fields.size(); ++i) {
     bound.emplace_back(fields[i], bindings_[i]);
-    std::vector<ExprNode> invariants =
-        QV_TRY(invariant::parse(fields[i]->attrs));
+    QV_TRY_ASSIGN(std::vector<ExprNode> invariants,
+                  invariant::parse(fields[i]->attrs));
     std::vector<TokenStream> bound_invariants;
     for (const ExprNode& invariant : invariants) {
       bound_invariants.push_back(invariant::bind_fields(bound, invariant));
@@ -228,7 +229,7 @@ Result<TokenStream> derive_try_from_bytes_struct(const Ctx& ctx,
         quote("#crate::STRUCT_VARIANT_ID", {{"crate", ctx.crate_root}});
     std::vector<const FieldDecl*> fields = fields_of(data.fields);
     VariantChecker checker(ctx, fields.size());
-    TokenStream body = QV_TRY(checker.check(vid, fields));
+    QV_TRY_ASSIGN(TokenStream body, checker.check(vid, fields));
     is_safe = general_is_safe(ctx, checker.candidate(), std::move(body));
   }
   return build_record(ctx, StructView(data), std::move(*is_safe));
@@ -237,7 +238,7 @@ Result<TokenStream> derive_try_from_bytes_struct(const Ctx& ctx,
 Result<TokenStream> derive_try_from_bytes_union(const Ctx& ctx,
                                                 const UnionData& data,
                                                 Trait top_level) {
-  ExprNode vid = QV_TRY(project::struct_union_variant_id(ctx));
+  QV_TRY_ASSIGN(ExprNode vid, project::struct_union_variant_id(ctx));
   std::optional<TokenStream> is_safe = try_gen_trivial_is_safe(ctx, top_level);
   if (!is_safe) {
     // Each field is checked alone, as the first of a list of one, in a
@@ -246,7 +247,8 @@ Result<TokenStream> derive_try_from_bytes_union(const Ctx& ctx,
     std::vector<TokenStream> field_checks;
     for (const FieldDecl& field : data.fields.fields) {
       const FieldDecl* alone[] = {&field};
-      field_checks.push_back(QV_TRY(checker.check(vid.tokens, alone)));
+      QV_TRY_ASSIGN(TokenStream field_check, checker.check(vid.tokens, alone));
+      field_checks.push_back(std::move(field_check));
     }
     TokenStream body =
         quote("false #(|| { #[inline(always)] || { #field_check } }())*",

@@ -75,7 +75,7 @@ Result<TokenStream> derive_is_safe(const Ctx& ctx, const EnumData& data,
   VariantChecker checker(ctx, max_fields);
   TokenStream core = ctx.core_path();
   Token tag = ident_at("tag", Span::mixed_site());
-  TokenStream defs = QV_TRY(tag_definitions(ctx, data, repr));
+  QV_TRY_ASSIGN(TokenStream defs, tag_definitions(ctx, data, repr));
 
   bool with_invariants = ctx.invariant_span.has_value();
   std::vector<TokenStream> arms;
@@ -85,7 +85,8 @@ Result<TokenStream> derive_is_safe(const Ctx& ctx, const EnumData& data,
     TokenStream vid =
         quote("#crate::ident_id!(#Variant)",
               {{"crate", ctx.crate_root}, {"Variant", variant.ident}});
-    TokenStream check = QV_TRY(checker.check(vid, fields_of(variant.fields)));
+    QV_TRY_ASSIGN(TokenStream check,
+                  checker.check(vid, fields_of(variant.fields)));
     Token tag_const = project::tag_ident(variant.ident);
     TokenStream some = quote("#core::option::Option::Some(#i)",
                              {{"core", core}, {"i", position_literal(i)}});
@@ -146,8 +147,8 @@ Result<TokenStream> derive_is_safe(const Ctx& ctx, const EnumData& data,
 Result<ChainOutput> derive_try_from_bytes_enum(const Ctx& ctx,
                                                const EnumData& data,
                                                Trait top_level) {
-  repr::EnumTypeRepr repr =
-      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
+                repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
   std::optional<TokenStream> is_safe = try_gen_trivial_is_safe(ctx, top_level);
   if (!is_safe && is_full_enum(data, repr)) {
     is_safe = gen_trivial_is_safe_unchecked(ctx);

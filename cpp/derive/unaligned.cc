@@ -11,7 +11,8 @@ namespace {
 // `transparent` need every field to be unaligned.
 Result<TokenStream> derive_unaligned_record(const Ctx& ctx,
                                             const DataExt& data) {
-  repr::RecordRepr repr = QV_TRY(repr::RecordRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::RecordRepr repr,
+                repr::RecordRepr::from_attrs(ctx.ast.attrs));
   QV_CHECK(repr.unaligned_validate_no_align_gt_1());
   FieldBounds bounds = FieldBounds::none();
   if (repr.is_packed_1()) {
@@ -42,8 +43,8 @@ Result<TokenStream> derive_unaligned_union(const Ctx& ctx,
 
 Result<TokenStream> derive_unaligned_enum(const Ctx& ctx,
                                           const EnumData& data) {
-  repr::EnumTypeRepr repr =
-      QV_TRY(repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
+  QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
+                repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
   QV_CHECK(repr.unaligned_validate_no_align_gt_1());
   if (!repr.is_u8() && !repr.is_i8()) {
     return ctx.error_or_skip(ExpansionError(

@@ -20,7 +20,7 @@ Result<std::optional<Span>> check_fields(
     const std::vector<const FieldDecl*>& fields) {
   std::optional<Span> first;
   for (const FieldDecl* field : fields) {
-    std::vector<ExprNode> found = QV_TRY(parse(field->attrs));
+    QV_TRY_ASSIGN(std::vector<ExprNode> found, parse(field->attrs));
     if (found.empty()) continue;
     if (!field->ident) {
       return fail(span_of(found[0]), std::string(kOnlyNamedFields));
@@ -46,8 +46,8 @@ Result<std::vector<ExprNode>> parse(const std::vector<AttributeNode>& attrs) {
           meta.tokens,
           "expected attribute arguments in parentheses: `quarvel(...)`"));
     }
-    std::vector<MetaItem> items =
-        QV_TRY(parse_meta_list(meta.list, meta.list_span));
+    QV_TRY_ASSIGN(std::vector<MetaItem> items,
+                  parse_meta_list(meta.list, meta.list_span));
     for (const MetaItem& item : items) {
       bool is_invariant = path_is_ident(item.path, "invariant") &&
                           item.form == MetaItem::Form::List &&
@@ -56,7 +56,8 @@ Result<std::vector<ExprNode>> parse(const std::vector<AttributeNode>& attrs) {
         return fail(
             ExpansionError::spanning(item.tokens, "expected `invariant(...)`"));
       }
-      out.push_back(QV_TRY(parse_expr(item.list, item.list_span)));
+      QV_TRY_ASSIGN(ExprNode invariant, parse_expr(item.list, item.list_span));
+      out.push_back(std::move(invariant));
     }
   }
   return out;
@@ -68,7 +69,7 @@ Result<std::optional<Span>> validate(const InputItem& input) {
     add_fields(s->fields, fields);
   } else if (const auto* e = std::get_if<EnumData>(&input.data)) {
     for (const VariantDecl& variant : e->variants) {
-      std::vector<ExprNode> found = QV_TRY(parse(variant.attrs));
+      QV_TRY_ASSIGN(std::vector<ExprNode> found, parse(variant.attrs));
       if (!found.empty()) {
         return fail(span_of(found[0]), std::string(kOnlyNamedFields));
       }

@@ -2,9 +2,11 @@
 // either its value or one `ExpansionError`.
 #pragma once
 
-#include <expected>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/token.h"
@@ -35,14 +37,95 @@ class ExpansionError {
   std::string message_;
 };
 
-template <class T>
-using Result = std::expected<T, ExpansionError>;
+// The error of a failed operation on its way out: converts to any
+// `Expected` whose error type can be built from `E`.
+template <class E>
+class Unexpected {
+ public:
+  explicit Unexpected(E error) : error_(std::move(error)) {}
 
-inline std::unexpected<ExpansionError> fail(Span span, std::string message) {
-  return std::unexpected(ExpansionError(span, std::move(message)));
+  E& error() { return error_; }
+  const E& error() const { return error_; }
+
+ private:
+  E error_;
+};
+
+template <class T>
+inline constexpr bool kIsUnexpected = false;
+template <class E>
+inline constexpr bool kIsUnexpected<Unexpected<E>> = true;
+
+// What an `Expected<T, E>` takes as its value: anything that builds a `T`
+// other than an `Expected` or an `Unexpected`.
+template <class U, class T, class Self>
+concept ValueSource =
+    !std::is_same_v<std::remove_cvref_t<U>, Self> &&
+    !kIsUnexpected<std::remove_cvref_t<U>> && std::is_constructible_v<T, U>;
+
+// Either a value of type `T` or an error of type `E`. Reading the side that
+// is not held (`*` on an error, `error()` on a value) is a bug and throws.
+template <class T, class E>
+class [[nodiscard]] Expected {
+ public:
+  // A value-initialized `T` (deleted when `T` has no default).
+  Expected() = default;
+
+  // Implicit exactly when `U` converts to `T` implicitly.
+  template <class U = T>
+  explicit(!std::is_convertible_v<U, T>)
+      Expected(U&& value) requires ValueSource<U, T, Expected>
+      : state_(std::in_place_index<0>, std::forward<U>(value)) {}
+
+  // Implicit, so that a function returns an error as it returns a value.
+  template <class F>
+  Expected(Unexpected<F> failure) requires std::is_constructible_v<E, F>
+      : state_(std::in_place_index<1>, std::move(failure.error())) {}
+
+  explicit operator bool() const { return state_.index() == 0; }
+
+  T& operator*() & { return std::get<0>(state_); }
+  const T& operator*() const& { return std::get<0>(state_); }
+  T&& operator*() && { return std::get<0>(std::move(state_)); }
+  T* operator->() { return &std::get<0>(state_); }
+  const T* operator->() const { return &std::get<0>(state_); }
+
+  E& error() & { return std::get<1>(state_); }
+  const E& error() const& { return std::get<1>(state_); }
+  E&& error() && { return std::get<1>(std::move(state_)); }
+
+ private:
+  std::variant<T, E> state_;
+};
+
+// Success without a value, or an error of type `E`.
+template <class E>
+class [[nodiscard]] Expected<void, E> {
+ public:
+  Expected() = default;
+
+  template <class F>
+  Expected(Unexpected<F> failure) requires std::is_constructible_v<E, F>
+      : error_(std::move(failure.error())) {}
+
+  explicit operator bool() const { return !error_; }
+
+  E& error() & { return error_.value(); }
+  const E& error() const& { return error_.value(); }
+  E&& error() && { return std::move(error_).value(); }
+
+ private:
+  std::optional<E> error_;
+};
+
+template <class T>
+using Result = Expected<T, ExpansionError>;
+
+inline Unexpected<ExpansionError> fail(Span span, std::string message) {
+  return Unexpected(ExpansionError(span, std::move(message)));
 }
-inline std::unexpected<ExpansionError> fail(ExpansionError error) {
-  return std::unexpected(std::move(error));
+inline Unexpected<ExpansionError> fail(ExpansionError error) {
+  return Unexpected(std::move(error));
 }
 
 // `::core::compile_error! { "message" }`: the path and `!` carry the error's
@@ -66,20 +149,26 @@ std::string string_literal_text(std::string_view value);
 
 }  // namespace qv
 
-// Unwraps a `Result` inside a function that itself returns a `Result`,
-// handing the error on: `auto x = QV_TRY(parse_thing(...));`.
-#define QV_TRY(expr)                                             \
-  ({                                                             \
-    auto qv_try_result_ = (expr);                                \
-    if (!qv_try_result_)                                         \
-      return std::unexpected(std::move(qv_try_result_.error())); \
-    std::move(*qv_try_result_);                                  \
-  })
+// Hands on the error of an `Expected` inside a function that itself returns
+// an `Expected`, or assigns its value to `lhs`, which may declare a variable:
+// `QV_TRY_ASSIGN(auto x, parse_thing(...));`. It expands to several
+// statements: an `if`, `case` or loop body that holds one needs braces (the
+// compiler rejects it otherwise).
+#define QV_TRY_ASSIGN(lhs, ...) \
+  QV_TRY_ASSIGN_IMPL(QV_CONCAT(qv_try_result_, __LINE__), lhs, __VA_ARGS__)
 
-// Hands on the error of a `Result<void>`.
-#define QV_CHECK(expr)                                             \
-  do {                                                             \
-    auto qv_check_result_ = (expr);                                \
-    if (!qv_check_result_)                                         \
-      return std::unexpected(std::move(qv_check_result_.error())); \
+#define QV_TRY_ASSIGN_IMPL(result, lhs, ...)                       \
+  auto result = (__VA_ARGS__);                                     \
+  if (!result) return ::qv::Unexpected(std::move(result.error())); \
+  lhs = std::move(*result)
+
+// Hands on the error of an `Expected`, dropping its value if any.
+#define QV_CHECK(...)                                               \
+  do {                                                              \
+    auto qv_check_result_ = (__VA_ARGS__);                          \
+    if (!qv_check_result_)                                          \
+      return ::qv::Unexpected(std::move(qv_check_result_.error())); \
   } while (0)
+
+#define QV_CONCAT(a, b) QV_CONCAT_INNER(a, b)
+#define QV_CONCAT_INNER(a, b) a##b

@@ -7,7 +7,7 @@ namespace parse {
 
 Result<GenericParamDecl> parse_generic_param_at(Cursor& c) {
   GenericParamDecl param;
-  param.attrs = QV_TRY(parse_outer_attrs(c));
+  QV_TRY_ASSIGN(param.attrs, parse_outer_attrs(c));
   size_t head_start = c.pos;
   if (c.is_lifetime()) {
     param.kind = GenericParamDecl::Kind::Lifetime;
@@ -23,7 +23,7 @@ Result<GenericParamDecl> parse_generic_param_at(Cursor& c) {
   }
   if (c.eat_ident("const")) {
     param.kind = GenericParamDecl::Kind::Const;
-    param.ident = QV_TRY(expect_name(c));
+    QV_TRY_ASSIGN(param.ident, expect_name(c));
     QV_CHECK(expect_colon(c));
     QV_CHECK(skip_type(c));
     param.head = c.since(head_start);
@@ -60,7 +60,8 @@ Result<std::vector<GenericParamDecl>> parse_generic_params(Cursor& c) {
   if (!c.eat_punct('<')) return params;
   for (;;) {
     if (c.eat_punct('>')) return params;
-    params.push_back(QV_TRY(parse_generic_param_at(c)));
+    QV_TRY_ASSIGN(GenericParamDecl param, parse_generic_param_at(c));
+    params.push_back(std::move(param));
     if (c.eat_punct(',')) continue;
     if (c.eat_punct('>')) return params;
     return error_expected(c, "`,` or `>`");
@@ -151,7 +152,7 @@ Result<BoundPredicate> parse_where_predicate(const TokenStream& tokens) {
 Result<GenericParamDecl> parse_generic_param(const TokenStream& tokens) {
   parse::Nesting nesting;
   parse::Cursor c = parse::Cursor::over(tokens, nesting);
-  GenericParamDecl param = QV_TRY(parse::parse_generic_param_at(c));
+  QV_TRY_ASSIGN(GenericParamDecl param, parse::parse_generic_param_at(c));
   QV_CHECK(parse::expect_end(c));
   return param;
 }

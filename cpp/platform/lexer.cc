@@ -207,14 +207,13 @@ QuotedRules rules_for(Quoted kind) {
 constexpr const char* kNulInCString =
     "null characters in C string literals are not supported";
 
-using BodyCheck = std::expected<size_t, std::string>;
+using BodyCheck = Expected<size_t, std::string>;
 
 // Checks the escape at `body[i]` (a backslash) and moves `i` past it; gives
 // the number of characters it stands for (none for a line continuation).
 BodyCheck check_escape(std::string_view body, size_t& i,
                        const QuotedRules& rules) {
-  if (i + 1 >= body.size())
-    return std::unexpected("invalid trailing backslash");
+  if (i + 1 >= body.size()) return Unexpected("invalid trailing backslash");
   char escaped = body[i + 1];
   i += 2;
   switch (escaped) {
@@ -226,33 +225,32 @@ BodyCheck check_escape(std::string_view body, size_t& i,
     case '"':
       return 1;
     case '0':
-      if (rules.forbid_nul) return std::unexpected(kNulInCString);
+      if (rules.forbid_nul) return Unexpected(kNulInCString);
       return 1;
     case 'x': {
       int high = i < body.size() ? hex_digit_value(body[i]) : -1;
       int low = i + 1 < body.size() ? hex_digit_value(body[i + 1]) : -1;
       if (high < 0 || low < 0) {
-        return std::unexpected("invalid `\\x` escape: expected two hex digits");
+        return Unexpected("invalid `\\x` escape: expected two hex digits");
       }
       i += 2;
       unsigned value = static_cast<unsigned>(high * 16 + low);
       if (value > rules.max_hex) {
-        return std::unexpected(
-            "out of range hex escape: must be at most `\\x7f`");
+        return Unexpected("out of range hex escape: must be at most `\\x7f`");
       }
       if (value == 0 && rules.forbid_nul) {
-        return std::unexpected(kNulInCString);
+        return Unexpected(kNulInCString);
       }
       return 1;
     }
     case 'u': {
       if (!rules.unicode_escapes) {
-        return std::unexpected(std::string("unicode escape in ") + rules.noun);
+        return Unexpected(std::string("unicode escape in ") + rules.noun);
       }
       std::optional<char32_t> value = read_unicode_escape(body, i);
-      if (!value) return std::unexpected("invalid unicode escape");
+      if (!value) return Unexpected("invalid unicode escape");
       if (*value == 0 && rules.forbid_nul) {
-        return std::unexpected(kNulInCString);
+        return Unexpected(kNulInCString);
       }
       return 1;
     }
@@ -269,8 +267,8 @@ BodyCheck check_escape(std::string_view body, size_t& i,
       break;
   }
   Decoded shown = decode_at(body, i - 1);
-  return std::unexpected("unknown character escape: `" +
-                         describe_char(shown.cp) + "`");
+  return Unexpected("unknown character escape: `" + describe_char(shown.cp) +
+                    "`");
 }
 
 // A character that a char or byte literal must write as an escape.
@@ -401,10 +399,10 @@ class Lexer {
         where_(text, start),
         fixed_span_(fixed_span) {}
 
-  std::expected<LexedSource, LexError> run();
+  Expected<LexedSource, LexError> run();
 
  private:
-  using Step = std::expected<void, LexError>;
+  using Step = Expected<void, LexError>;
 
   // A group whose closing delimiter has not been seen yet.
   struct OpenGroup {
@@ -420,8 +418,8 @@ class Lexer {
            (peek(offset + 1) == '/' || peek(offset + 1) == '*');
   }
 
-  std::unexpected<LexError> error_at(size_t offset, std::string message) {
-    return std::unexpected(LexError{where_.at(offset), std::move(message)});
+  Unexpected<LexError> error_at(size_t offset, std::string message) {
+    return Unexpected(LexError{where_.at(offset), std::move(message)});
   }
 
   void emit(Token token, SourcePos pos);
@@ -458,14 +456,14 @@ class Lexer {
   std::vector<OpenGroup> open_;
 };
 
-std::expected<LexedSource, LexError> Lexer::run() {
+Expected<LexedSource, LexError> Lexer::run() {
   if (std::optional<size_t> bad = find_invalid_utf8(text_)) {
     return error_at(*bad, "invalid UTF-8 in source text");
   }
   while (pos_ < text_.size()) QV_CHECK(lex_next());
   if (!open_.empty()) {
     const OpenGroup& group = open_.back();
-    return std::unexpected(
+    return Unexpected(
         LexError{group.pos,
                  "unclosed delimiter `" + opening_text(group.delimiter) + "`"});
   }
@@ -901,13 +899,13 @@ Lexer::Step Lexer::close_group(Delimiter delimiter) {
 
 // Only a whole file may begin with a byte-order mark; anywhere else, and in
 // text that is not a file, it starts no token.
-std::expected<LexedSource, LexError> lex_source(std::string_view text) {
+Expected<LexedSource, LexError> lex_source(std::string_view text) {
   size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   return Lexer(text, std::nullopt, start).run();
 }
 
 Result<TokenStream> lex_with_span(std::string_view text, Span span) {
-  std::expected<LexedSource, LexError> lexed = Lexer(text, span).run();
+  Expected<LexedSource, LexError> lexed = Lexer(text, span).run();
   if (!lexed) return fail(span, std::move(lexed.error().message));
   return std::move(lexed->tokens);
 }

@@ -42,7 +42,7 @@ struct LexError {
 };
 
 // Lexes a whole source file, which may begin with a byte-order mark.
-std::expected<LexedSource, LexError> lex_source(std::string_view text);
+Expected<LexedSource, LexError> lex_source(std::string_view text);
 
 // Lexes `text` giving every token the span `span`; errors are at `span`.
 Result<TokenStream> lex_with_span(std::string_view text, Span span);

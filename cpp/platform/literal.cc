@@ -172,7 +172,8 @@ std::optional<std::string> raw_string_value(std::string_view text) {
   while (hashes < text.size() && text[hashes] == '#') ++hashes;
   size_t count = hashes - 1;
   if (hashes >= text.size() || text[hashes] != '"') return std::nullopt;
-  std::string terminator = "\"" + std::string(count, '#');
+  std::string terminator(1, '"');
+  terminator.append(count, '#');
   size_t body = hashes + 1;
   size_t close = text.find(terminator, body);
   if (close == std::string_view::npos ||
@@ -233,7 +234,7 @@ std::optional<IntLiteral> parse_int_literal(const Token& token) {
   lit.token = token;
   lit.suffix = suffix;
   if (digits.empty()) {
-    lit.digits = "0";
+    lit.digits = '0';
   } else if (base == 10) {
     lit.digits = std::move(digits);
   } else if (digits.size() > kMaxConvertedDigits) {

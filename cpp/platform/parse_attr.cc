@@ -43,7 +43,7 @@ Result<MetaItem> parse_interpolated_meta(Cursor& c) {
   if (guard.too_deep()) return error_too_deep(c);
   size_t start = c.pos;
   Cursor inner = c.enter_group();
-  MetaItem item = QV_TRY(parse_meta_item(inner, MetaPlace::Attribute));
+  QV_TRY_ASSIGN(MetaItem item, parse_meta_item(inner, MetaPlace::Attribute));
   item.tokens = c.since(start);
   return item;
 }
@@ -70,7 +70,7 @@ Result<MetaItem> parse_meta_item(Cursor& c, MetaPlace place) {
     item.form = MetaItem::Form::NameValue;
     item.eq_span = c.token().span;
     c.bump();
-    item.value = QV_TRY(skip_meta_value(c, place));
+    QV_TRY_ASSIGN(item.value, skip_meta_value(c, place));
   }
   if (!at_item_end(c, place)) {
     if (place == MetaPlace::ListItem) return error_expected(c, "`,`");
@@ -94,7 +94,7 @@ Result<std::vector<AttributeNode>> parse_outer_attrs(Cursor& c) {
     if (!c.is_group(Delimiter::Bracket)) return error_expected(c, "`[`");
     Cursor inner = c.enter_group();
     AttributeNode attr;
-    attr.meta = QV_TRY(parse_meta_item(inner, MetaPlace::Attribute));
+    QV_TRY_ASSIGN(attr.meta, parse_meta_item(inner, MetaPlace::Attribute));
     attr.tokens = c.since(start);
     attrs.push_back(std::move(attr));
   }
@@ -110,8 +110,9 @@ Result<std::vector<MetaItem>> parse_meta_list(const TokenStream& tokens,
   c.end_span = end_span;
   std::vector<MetaItem> items;
   while (!c.at_end()) {
-    items.push_back(
-        QV_TRY(parse::parse_meta_item(c, parse::MetaPlace::ListItem)));
+    QV_TRY_ASSIGN(MetaItem item,
+                  parse::parse_meta_item(c, parse::MetaPlace::ListItem));
+    items.push_back(std::move(item));
     c.eat_punct(',');  // present unless this was the last item
   }
   return items;

@@ -36,10 +36,10 @@ Span group_span(const Cursor& c) {
 
 Result<FieldDecl> parse_field(Cursor& c, FieldList::Kind kind) {
   FieldDecl field;
-  field.attrs = QV_TRY(parse_outer_attrs(c));
-  field.vis = QV_TRY(parse_visibility_at(c));
+  QV_TRY_ASSIGN(field.attrs, parse_outer_attrs(c));
+  QV_TRY_ASSIGN(field.vis, parse_visibility_at(c));
   if (kind == FieldList::Kind::Named) {
-    field.ident = QV_TRY(expect_name(c));
+    QV_TRY_ASSIGN(field.ident, expect_name(c));
     QV_CHECK(expect_colon(c));
   }
   size_t type_start = c.pos;
@@ -55,7 +55,8 @@ Result<FieldList> parse_fields(Cursor& c, FieldList::Kind kind) {
   list.group_span = group_span(c);
   Cursor inner = c.enter_group();
   while (!inner.at_end()) {
-    list.fields.push_back(QV_TRY(parse_field(inner, kind)));
+    QV_TRY_ASSIGN(FieldDecl field, parse_field(inner, kind));
+    list.fields.push_back(std::move(field));
     if (inner.at_end()) break;
     QV_CHECK(expect_punct(inner, ','));
   }
@@ -64,12 +65,12 @@ Result<FieldList> parse_fields(Cursor& c, FieldList::Kind kind) {
 
 Result<VariantDecl> parse_variant(Cursor& c) {
   VariantDecl variant;
-  variant.attrs = QV_TRY(parse_outer_attrs(c));
-  variant.ident = QV_TRY(expect_name(c));
+  QV_TRY_ASSIGN(variant.attrs, parse_outer_attrs(c));
+  QV_TRY_ASSIGN(variant.ident, expect_name(c));
   if (c.is_group(Delimiter::Brace)) {
-    variant.fields = QV_TRY(parse_fields(c, FieldList::Kind::Named));
+    QV_TRY_ASSIGN(variant.fields, parse_fields(c, FieldList::Kind::Named));
   } else if (c.is_group(Delimiter::Parenthesis)) {
-    variant.fields = QV_TRY(parse_fields(c, FieldList::Kind::Unnamed));
+    QV_TRY_ASSIGN(variant.fields, parse_fields(c, FieldList::Kind::Unnamed));
   } else {
     variant.fields.group_span = Span::call_site();
   }
@@ -91,14 +92,14 @@ Result<StructData> parse_struct_body(Cursor& c, Token struct_token,
   data.struct_token = std::move(struct_token);
   data.fields.group_span = Span::call_site();
   if (c.is_group(Delimiter::Parenthesis)) {
-    data.fields = QV_TRY(parse_fields(c, FieldList::Kind::Unnamed));
-    generics.where_clause = QV_TRY(parse_where_clause(c));
+    QV_TRY_ASSIGN(data.fields, parse_fields(c, FieldList::Kind::Unnamed));
+    QV_TRY_ASSIGN(generics.where_clause, parse_where_clause(c));
     QV_CHECK(expect_punct(c, ';'));
     return data;
   }
-  generics.where_clause = QV_TRY(parse_where_clause(c));
+  QV_TRY_ASSIGN(generics.where_clause, parse_where_clause(c));
   if (c.is_group(Delimiter::Brace)) {
-    data.fields = QV_TRY(parse_fields(c, FieldList::Kind::Named));
+    QV_TRY_ASSIGN(data.fields, parse_fields(c, FieldList::Kind::Named));
     return data;
   }
   if (c.eat_punct(';')) return data;
@@ -112,7 +113,8 @@ Result<EnumData> parse_enum_body(Cursor& c, Token enum_token) {
   if (!c.is_group(Delimiter::Brace)) return error_expected(c, "`{`");
   Cursor inner = c.enter_group();
   while (!inner.at_end()) {
-    data.variants.push_back(QV_TRY(parse_variant(inner)));
+    QV_TRY_ASSIGN(VariantDecl variant, parse_variant(inner));
+    data.variants.push_back(std::move(variant));
     if (inner.at_end()) break;
     QV_CHECK(expect_punct(inner, ','));
   }
@@ -123,7 +125,7 @@ Result<UnionData> parse_union_body(Cursor& c, Token union_token) {
   UnionData data;
   data.union_token = std::move(union_token);
   if (!c.is_group(Delimiter::Brace)) return error_expected(c, "`{`");
-  data.fields = QV_TRY(parse_fields(c, FieldList::Kind::Named));
+  QV_TRY_ASSIGN(data.fields, parse_fields(c, FieldList::Kind::Named));
   return data;
 }
 
@@ -142,7 +144,8 @@ Result<VisibilityNode> parse_visibility_at(Cursor& c) {
     NestingGuard guard(c);
     if (guard.too_deep()) return error_too_deep(c);
     Cursor inner = c.enter_group();
-    vis.kind = QV_TRY(parse_visibility_at(inner)).kind;
+    QV_TRY_ASSIGN(VisibilityNode interpolated, parse_visibility_at(inner));
+    vis.kind = interpolated.kind;
     QV_CHECK(expect_end(inner));
   } else if (c.eat_ident("pub")) {
     vis.kind = VisibilityNode::Kind::Public;
@@ -161,8 +164,8 @@ Result<InputItem> parse_input_item(const TokenStream& tokens) {
   parse::Nesting nesting;
   parse::Cursor c = parse::Cursor::over(tokens, nesting);
   InputItem item;
-  item.attrs = QV_TRY(parse::parse_outer_attrs(c));
-  item.vis = QV_TRY(parse::parse_visibility_at(c));
+  QV_TRY_ASSIGN(item.attrs, parse::parse_outer_attrs(c));
+  QV_TRY_ASSIGN(item.vis, parse::parse_visibility_at(c));
   bool is_struct = c.is_ident("struct");
   bool is_enum = c.is_ident("enum");
   bool is_union = parse::at_union(c);
@@ -171,17 +174,17 @@ Result<InputItem> parse_input_item(const TokenStream& tokens) {
   }
   Token keyword = c.token();
   c.bump();
-  item.ident = QV_TRY(parse::expect_name(c));
-  item.generics.params = QV_TRY(parse::parse_generic_params(c));
+  QV_TRY_ASSIGN(item.ident, parse::expect_name(c));
+  QV_TRY_ASSIGN(item.generics.params, parse::parse_generic_params(c));
   if (is_struct) {
-    item.data =
-        QV_TRY(parse::parse_struct_body(c, std::move(keyword), item.generics));
+    QV_TRY_ASSIGN(item.data, parse::parse_struct_body(c, std::move(keyword),
+                                                      item.generics));
   } else {
-    item.generics.where_clause = QV_TRY(parse::parse_where_clause(c));
+    QV_TRY_ASSIGN(item.generics.where_clause, parse::parse_where_clause(c));
     if (is_enum) {
-      item.data = QV_TRY(parse::parse_enum_body(c, std::move(keyword)));
+      QV_TRY_ASSIGN(item.data, parse::parse_enum_body(c, std::move(keyword)));
     } else {
-      item.data = QV_TRY(parse::parse_union_body(c, std::move(keyword)));
+      QV_TRY_ASSIGN(item.data, parse::parse_union_body(c, std::move(keyword)));
     }
   }
   QV_CHECK(parse::expect_end(c));
@@ -192,7 +195,7 @@ Result<InputItem> parse_input_item(const TokenStream& tokens) {
 Result<VisibilityNode> parse_visibility(const TokenStream& tokens) {
   parse::Nesting nesting;
   parse::Cursor c = parse::Cursor::over(tokens, nesting);
-  VisibilityNode vis = QV_TRY(parse::parse_visibility_at(c));
+  QV_TRY_ASSIGN(VisibilityNode vis, parse::parse_visibility_at(c));
   QV_CHECK(parse::expect_end(c));
   return vis;
 }

@@ -74,7 +74,7 @@ std::string describe(const Token& token) {
     case TokenKind::Ident:
       return "`" + (token.raw ? "r#" + token.text : token.text) + "`";
     case TokenKind::Punct:
-      return "`" + std::string(1, token.ch) + "`";
+      return std::string{'`', token.ch, '`'};
     case TokenKind::Literal:
       return "`" + token.text + "`";
     case TokenKind::Open:
@@ -90,8 +90,8 @@ std::string describe(const Token& token) {
   return std::string(token.is_open() ? kOpen[d] : kClose[d]);
 }
 
-std::unexpected<ExpansionError> error_expected(const Cursor& c,
-                                               std::string_view what) {
+Unexpected<ExpansionError> error_expected(const Cursor& c,
+                                          std::string_view what) {
   if (c.at_end()) {
     return fail(c.end_span,
                 "unexpected end of input, expected " + std::string(what));
@@ -99,8 +99,8 @@ std::unexpected<ExpansionError> error_expected(const Cursor& c,
   return fail(c.token().span, "expected " + std::string(what));
 }
 
-std::unexpected<ExpansionError> error_expected_found(const Cursor& c,
-                                                     std::string_view what) {
+Unexpected<ExpansionError> error_expected_found(const Cursor& c,
+                                                std::string_view what) {
   if (c.at_end()) return error_expected(c, what);
   std::string found =
       c.is_lifetime() ? "`'" + c.peek(1)->text + "`" : describe(c.token());
@@ -108,7 +108,7 @@ std::unexpected<ExpansionError> error_expected_found(const Cursor& c,
               "expected " + std::string(what) + ", found " + found);
 }
 
-std::unexpected<ExpansionError> error_too_deep(const Cursor& c) {
+Unexpected<ExpansionError> error_too_deep(const Cursor& c) {
   return fail(c.at_end() ? c.end_span : c.token().span, "nesting too deep");
 }
 
@@ -119,7 +119,7 @@ Result<void> expect_end(const Cursor& c) {
 
 Result<void> expect_punct(Cursor& c, char ch) {
   if (!c.eat_punct(ch)) {
-    return error_expected(c, "`" + std::string(1, ch) + "`");
+    return error_expected(c, std::string{'`', ch, '`'});
   }
   return {};
 }

@@ -104,12 +104,12 @@ class NestingGuard {
 std::string describe(const Token& token);
 // "expected WHAT" at the current token; "unexpected end of input, expected
 // WHAT" at `end_span` when there is none.
-std::unexpected<ExpansionError> error_expected(const Cursor& c,
-                                               std::string_view what);
+Unexpected<ExpansionError> error_expected(const Cursor& c,
+                                          std::string_view what);
 // Like `error_expected`, naming the token found: "expected WHAT, found `x`".
-std::unexpected<ExpansionError> error_expected_found(const Cursor& c,
-                                                     std::string_view what);
-std::unexpected<ExpansionError> error_too_deep(const Cursor& c);
+Unexpected<ExpansionError> error_expected_found(const Cursor& c,
+                                                std::string_view what);
+Unexpected<ExpansionError> error_too_deep(const Cursor& c);
 // "unexpected token" unless the cursor is at its end.
 Result<void> expect_end(const Cursor& c);
 Result<void> expect_punct(Cursor& c, char ch);

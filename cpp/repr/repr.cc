@@ -153,7 +153,7 @@ std::optional<PrimitiveRepr> RawRepr::primitive() const {
                                     static_cast<int>(Kind::U8));
 }
 
-std::expected<std::vector<Spanned<RawRepr>>, Spanned<UnrecognizedReprError>>
+Expected<std::vector<Spanned<RawRepr>>, Spanned<UnrecognizedReprError>>
 RawRepr::from_attrs(const std::vector<AttributeNode>& attrs) {
   std::vector<Spanned<RawRepr>> hints;
   for (const AttributeNode& attr : attrs) {
@@ -163,23 +163,21 @@ RawRepr::from_attrs(const std::vector<AttributeNode>& attrs) {
     if (!path_is_ident(meta.path, "repr")) continue;
     Result<std::vector<MetaItem>> items = parse_meta_list(meta.list);
     if (!items) {
-      return std::unexpected(
-          Spanned(UnrecognizedReprError{}, span_of(meta.list)));
+      return Unexpected(Spanned(UnrecognizedReprError{}, span_of(meta.list)));
     }
     for (const MetaItem& item : *items) {
       Span span = span_of(item.tokens);
-      std::expected<RawRepr, UnrecognizedReprError> hint = from_meta(item);
-      if (!hint) return std::unexpected(Spanned(hint.error(), span));
+      Expected<RawRepr, UnrecognizedReprError> hint = from_meta(item);
+      if (!hint) return Unexpected(Spanned(hint.error(), span));
       hints.emplace_back(*hint, span);
     }
   }
   return hints;
 }
 
-std::expected<RawRepr, UnrecognizedReprError> RawRepr::from_meta(
+Expected<RawRepr, UnrecognizedReprError> RawRepr::from_meta(
     const MetaItem& meta) {
-  const std::unexpected<UnrecognizedReprError> unrecognized(
-      UnrecognizedReprError{});
+  const Unexpected<UnrecognizedReprError> unrecognized(UnrecognizedReprError{});
   if (meta.form == MetaItem::Form::NameValue) return unrecognized;
   std::optional<std::string> word = single_ident(meta.path);
   if (!word) return unrecognized;
@@ -204,22 +202,22 @@ std::expected<RawRepr, UnrecognizedReprError> RawRepr::from_meta(
 // ---- Categories -------------------------------------------------------------
 
 template <class Prim>
-std::expected<CompoundRepr<Prim>, FromRawReprError<UnsupportedReprError>>
+Expected<CompoundRepr<Prim>, FromRawReprError<UnsupportedReprError>>
 CompoundRepr<Prim>::try_from(const RawRepr& raw) {
   using Error = FromRawReprError<UnsupportedReprError>;
   if (raw.kind == RawRepr::Kind::C) return c();
   if (raw.kind == RawRepr::Kind::Rust) return rust();
   std::optional<PrimitiveRepr> prim = raw.primitive();
-  if (!prim) return std::unexpected(Error::none());
-  std::expected<Prim, UnsupportedReprError> value =
+  if (!prim) return Unexpected(Error::none());
+  Expected<Prim, UnsupportedReprError> value =
       With<Prim, PrimitiveRepr>::try_with_or([&] { return *prim; },
                                              UnsupportedReprError{});
-  if (!value) return std::unexpected(Error::err(value.error()));
+  if (!value) return Unexpected(Error::err(value.error()));
   return primitive_of(std::move(*value));
 }
 
 template <class Pack>
-std::expected<AlignRepr<Pack>, FromRawReprError<UnsupportedReprError>>
+Expected<AlignRepr<Pack>, FromRawReprError<UnsupportedReprError>>
 AlignRepr<Pack>::try_from(const RawRepr& raw) {
   using Error = FromRawReprError<UnsupportedReprError>;
   std::optional<NonZeroU32> n;
@@ -233,30 +231,29 @@ AlignRepr<Pack>::try_from(const RawRepr& raw) {
       n = NonZeroU32::make(1);
       break;
     default:
-      return std::unexpected(Error::none());
+      return Unexpected(Error::none());
   }
-  std::expected<Pack, UnsupportedReprError> value =
+  Expected<Pack, UnsupportedReprError> value =
       With<Pack, NonZeroU32>::try_with_or([&] { return *n; },
                                           UnsupportedReprError{});
-  if (!value) return std::unexpected(Error::err(value.error()));
+  if (!value) return Unexpected(Error::err(value.error()));
   return packed(std::move(*value));
 }
 
 template <class Category>
-std::expected<Spanned<Category>,
-              FromRawReprError<Spanned<UnsupportedReprError>>>
+Expected<Spanned<Category>, FromRawReprError<Spanned<UnsupportedReprError>>>
 spanned_try_from(const Spanned<RawRepr>& raw) {
   using Error = FromRawReprError<Spanned<UnsupportedReprError>>;
   auto converted = Category::try_from(raw.value);
   if (converted) return Spanned(std::move(*converted), raw.span);
   const auto& error = converted.error().error();
-  if (!error) return std::unexpected(Error::none());
-  return std::unexpected(Error::err(Spanned(*error, raw.span)));
+  if (!error) return Unexpected(Error::none());
+  return Unexpected(Error::err(Spanned(*error, raw.span)));
 }
 
 template <class Category>
-std::expected<std::optional<Spanned<Category>>,
-              Spanned<FromRawReprsError<UnsupportedReprError>>>
+Expected<std::optional<Spanned<Category>>,
+         Spanned<FromRawReprsError<UnsupportedReprError>>>
 try_from_raw_reprs(const std::vector<Spanned<RawRepr>>& raws) {
   using Error = FromRawReprsError<UnsupportedReprError>;
   std::optional<Spanned<Category>> found;
@@ -265,11 +262,11 @@ try_from_raw_reprs(const std::vector<Spanned<RawRepr>>& raws) {
     if (!converted) {
       const auto& rejection = converted.error().error();
       if (!rejection) continue;
-      return std::unexpected(
+      return Unexpected(
           Spanned(Error::rejected(rejection->value), rejection->span));
     }
     if (found) {
-      return std::unexpected(
+      return Unexpected(
           Spanned(Error::conflict(), conflict_span(found->span, raw.span)));
     }
     found = std::move(*converted);
@@ -288,27 +285,27 @@ Result<Repr<Prim, Packed>> Repr<Prim, Packed>::from_attrs(
 }
 
 template <class Prim, class Packed>
-std::expected<Repr<Prim, Packed>, Spanned<FromAttrsError>>
+Expected<Repr<Prim, Packed>, Spanned<FromAttrsError>>
 Repr<Prim, Packed>::from_attrs_inner(const std::vector<AttributeNode>& attrs) {
   using FoldError = FromRawReprsError<UnsupportedReprError>;
-  std::vector<Spanned<RawRepr>> raws = QV_TRY(RawRepr::from_attrs(attrs));
+  QV_TRY_ASSIGN(std::vector<Spanned<RawRepr>> raws, RawRepr::from_attrs(attrs));
 
   std::optional<Span> transparent;
   for (const Spanned<RawRepr>& raw : raws) {
     if (raw.value.kind != RawRepr::Kind::Transparent) continue;
     // A second `transparent` is reported alone, not joined to the first.
     if (transparent) {
-      return std::unexpected(Spanned(FoldError::conflict(), raw.span));
+      return Unexpected(Spanned(FoldError::conflict(), raw.span));
     }
     transparent = raw.span;
   }
 
-  auto compound = QV_TRY(try_from_raw_reprs<CompoundRepr<Prim>>(raws));
-  auto align = QV_TRY(try_from_raw_reprs<AlignRepr<Packed>>(raws));
+  QV_TRY_ASSIGN(auto compound, try_from_raw_reprs<CompoundRepr<Prim>>(raws));
+  QV_TRY_ASSIGN(auto align, try_from_raw_reprs<AlignRepr<Packed>>(raws));
 
   if (transparent) {
     if (compound || align) {
-      return std::unexpected(Spanned(FoldError::conflict(), *transparent));
+      return Unexpected(Spanned(FoldError::conflict(), *transparent));
     }
     return Repr(Transparent{*transparent});
   }
@@ -322,44 +319,6 @@ template <class Prim, class Packed>
 bool Repr<Prim, Packed>::is_c() const {
   const Compound* parts = compound();
   return parts && parts->repr.value.kind() == CompoundRepr<Prim>::Kind::C;
-}
-
-template <class Prim, class Packed>
-bool Repr<Prim, Packed>::is_primitive() const requires kEnabled<Prim> {
-  return get_primitive() != nullptr;
-}
-
-template <class Prim, class Packed>
-const PrimitiveRepr* Repr<Prim, Packed>::get_primitive()
-    const requires kEnabled<Prim> {
-  const Compound* parts = compound();
-  return parts ? parts->repr.value.primitive() : nullptr;
-}
-
-template <class Prim, class Packed>
-bool Repr<Prim, Packed>::is_u8() const requires kEnabled<Prim> {
-  const PrimitiveRepr* prim = get_primitive();
-  return prim && *prim == PrimitiveRepr::U8;
-}
-
-template <class Prim, class Packed>
-bool Repr<Prim, Packed>::is_i8() const requires kEnabled<Prim> {
-  const PrimitiveRepr* prim = get_primitive();
-  return prim && *prim == PrimitiveRepr::I8;
-}
-
-template <class Prim, class Packed>
-const NonZeroU32* Repr<Prim, Packed>::get_packed()
-    const requires kEnabled<Packed> {
-  const Compound* parts = compound();
-  if (!parts || !parts->align) return nullptr;
-  return parts->align->value.packed_value();
-}
-
-template <class Prim, class Packed>
-bool Repr<Prim, Packed>::is_packed_1() const requires kEnabled<Packed> {
-  const NonZeroU32* packed = get_packed();
-  return packed && packed->get() == 1;
 }
 
 template <class Prim, class Packed>
@@ -403,18 +362,6 @@ std::string_view Repr<Prim, Packed>::repr_type_name() const {
       *repr.primitive(), [](PrimitiveRepr prim) -> std::string_view {
         return kPrimitiveTypeNames[index_of(prim)];
       });
-}
-
-template <class Prim, class Packed>
-void Repr<Prim, Packed>::render_tokens(TokenStream& out) const
-    requires(!kEnabled<Prim> && kEnabled<Packed>) {
-  if (const Transparent* parts = transparent()) {
-    push_repr_attribute(out, parts->span, "transparent");
-    return;
-  }
-  const Compound& parts = *compound();
-  repr::render_tokens(parts.repr, out);
-  if (parts.align) repr::render_tokens(*parts.align, out);
 }
 
 // ---- Re-emission ------------------------------------------------------------
@@ -468,12 +415,85 @@ template class Repr<Disabled, NonZeroU32>;
 template class Repr<PrimitiveRepr, Disabled>;
 template class Repr<PrimitiveRepr, NonZeroU32>;
 
-#define QV_REPR_CATEGORY(Category)                                         \
-  template std::expected<Spanned<Category>,                                \
-                         FromRawReprError<Spanned<UnsupportedReprError>>>  \
-  spanned_try_from<Category>(const Spanned<RawRepr>&);                     \
-  template std::expected<std::optional<Spanned<Category>>,                 \
-                         Spanned<FromRawReprsError<UnsupportedReprError>>> \
+// ---- Members of some instances only ----------------------------------------
+//
+// Defined after the instantiations of whole classes above, so that those
+// leave them out (clang 14 would instantiate them even for the instances
+// whose constraints they do not meet), then instantiated one by one for the
+// instances that have them.
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_primitive() const requires kEnabled<Prim> {
+  return get_primitive() != nullptr;
+}
+
+template <class Prim, class Packed>
+const PrimitiveRepr* Repr<Prim, Packed>::get_primitive()
+    const requires kEnabled<Prim> {
+  const Compound* parts = compound();
+  return parts ? parts->repr.value.primitive() : nullptr;
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_u8() const requires kEnabled<Prim> {
+  const PrimitiveRepr* prim = get_primitive();
+  return prim && *prim == PrimitiveRepr::U8;
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_i8() const requires kEnabled<Prim> {
+  const PrimitiveRepr* prim = get_primitive();
+  return prim && *prim == PrimitiveRepr::I8;
+}
+
+template <class Prim, class Packed>
+const NonZeroU32* Repr<Prim, Packed>::get_packed()
+    const requires kEnabled<Packed> {
+  const Compound* parts = compound();
+  if (!parts || !parts->align) return nullptr;
+  return parts->align->value.packed_value();
+}
+
+template <class Prim, class Packed>
+bool Repr<Prim, Packed>::is_packed_1() const requires kEnabled<Packed> {
+  const NonZeroU32* packed = get_packed();
+  return packed && packed->get() == 1;
+}
+
+template <class Prim, class Packed>
+void Repr<Prim, Packed>::render_tokens(TokenStream& out) const
+    requires(!kEnabled<Prim> && kEnabled<Packed>) {
+  if (const Transparent* parts = transparent()) {
+    push_repr_attribute(out, parts->span, "transparent");
+    return;
+  }
+  const Compound& parts = *compound();
+  repr::render_tokens(parts.repr, out);
+  if (parts.align) repr::render_tokens(*parts.align, out);
+}
+
+template bool Repr<PrimitiveRepr, Disabled>::is_primitive() const;
+template const PrimitiveRepr* Repr<PrimitiveRepr, Disabled>::get_primitive()
+    const;
+template bool Repr<PrimitiveRepr, Disabled>::is_u8() const;
+template bool Repr<PrimitiveRepr, Disabled>::is_i8() const;
+template bool Repr<PrimitiveRepr, NonZeroU32>::is_primitive() const;
+template const PrimitiveRepr* Repr<PrimitiveRepr, NonZeroU32>::get_primitive()
+    const;
+template bool Repr<PrimitiveRepr, NonZeroU32>::is_u8() const;
+template bool Repr<PrimitiveRepr, NonZeroU32>::is_i8() const;
+template const NonZeroU32* Repr<Disabled, NonZeroU32>::get_packed() const;
+template bool Repr<Disabled, NonZeroU32>::is_packed_1() const;
+template const NonZeroU32* Repr<PrimitiveRepr, NonZeroU32>::get_packed() const;
+template bool Repr<PrimitiveRepr, NonZeroU32>::is_packed_1() const;
+template void Repr<Disabled, NonZeroU32>::render_tokens(TokenStream&) const;
+
+#define QV_REPR_CATEGORY(Category)                                    \
+  template Expected<Spanned<Category>,                                \
+                    FromRawReprError<Spanned<UnsupportedReprError>>>  \
+  spanned_try_from<Category>(const Spanned<RawRepr>&);                \
+  template Expected<std::optional<Spanned<Category>>,                 \
+                    Spanned<FromRawReprsError<UnsupportedReprError>>> \
   try_from_raw_reprs<Category>(const std::vector<Spanned<RawRepr>>&);
 QV_REPR_CATEGORY(CompoundRepr<PrimitiveRepr>)
 QV_REPR_CATEGORY(CompoundRepr<Disabled>)

@@ -175,12 +175,11 @@ struct RawRepr {
 
   // The hints of every `repr` attribute among `attrs`, in source order, each
   // with the span of its tokens.
-  static std::expected<std::vector<Spanned<RawRepr>>,
-                       Spanned<UnrecognizedReprError>>
+  static Expected<std::vector<Spanned<RawRepr>>, Spanned<UnrecognizedReprError>>
   from_attrs(const std::vector<AttributeNode>& attrs);
 
   // Reads one hint.
-  static std::expected<RawRepr, UnrecognizedReprError> from_meta(
+  static Expected<RawRepr, UnrecognizedReprError> from_meta(
       const MetaItem& meta);
 };
 
@@ -203,7 +202,7 @@ class CompoundRepr {
   const Prim* primitive() const { return prim_ ? &*prim_ : nullptr; }
 
   // Sorts `raw` into this category.
-  static std::expected<CompoundRepr, FromRawReprError<UnsupportedReprError>>
+  static Expected<CompoundRepr, FromRawReprError<UnsupportedReprError>>
   try_from(const RawRepr& raw);
 
  private:
@@ -235,8 +234,8 @@ class AlignRepr {
   std::optional<NonZeroU32> align_value() const { return align_; }
 
   // Sorts `raw` into this category.
-  static std::expected<AlignRepr, FromRawReprError<UnsupportedReprError>>
-  try_from(const RawRepr& raw);
+  static Expected<AlignRepr, FromRawReprError<UnsupportedReprError>> try_from(
+      const RawRepr& raw);
 
  private:
   AlignRepr(Kind kind, std::optional<Pack> packed,
@@ -251,15 +250,14 @@ class AlignRepr {
 // Sorts a spanned hint into `Category`, keeping the hint's span on the value
 // or on the error.
 template <class Category>
-std::expected<Spanned<Category>,
-              FromRawReprError<Spanned<UnsupportedReprError>>>
+Expected<Spanned<Category>, FromRawReprError<Spanned<UnsupportedReprError>>>
 spanned_try_from(const Spanned<RawRepr>& raw);
 
 // Folds one category over all hints, in source order: at most one hint of
 // the category may be written, and it must be supported.
 template <class Category>
-std::expected<std::optional<Spanned<Category>>,
-              Spanned<FromRawReprsError<UnsupportedReprError>>>
+Expected<std::optional<Spanned<Category>>,
+         Spanned<FromRawReprsError<UnsupportedReprError>>>
 try_from_raw_reprs(const std::vector<Spanned<RawRepr>>& raws);
 
 // ---- The representation -----------------------------------------------------
@@ -283,7 +281,7 @@ class Repr {
 
   // Reads and validates the hints of `attrs`; the entry the derives call.
   static Result<Repr> from_attrs(const std::vector<AttributeNode>& attrs);
-  static std::expected<Repr, Spanned<FromAttrsError>> from_attrs_inner(
+  static Expected<Repr, Spanned<FromAttrsError>> from_attrs_inner(
       const std::vector<AttributeNode>& attrs);
 
   // Null unless the representation is of that shape.

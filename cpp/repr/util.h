@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdlib>
-#include <expected>
 #include <type_traits>
 #include <utility>
 
+#include "platform/error.h"
 #include "platform/token.h"
 
 namespace qv::repr {
@@ -59,7 +59,7 @@ struct With<Value, Value> {
   }
   // Succeeds with the value that `f()` builds.
   template <class F, class E>
-  static std::expected<Value, E> try_with_or(F&& f, E /*error*/) {
+  static Expected<Value, E> try_with_or(F&& f, E /*error*/) {
     return std::forward<F>(f)();
   }
 };
@@ -74,8 +74,8 @@ struct With<Disabled, Value> {
   }
   // Fails with `error`: the family is switched off.
   template <class F, class E>
-  static std::expected<Disabled, E> try_with_or(F&& /*f*/, E error) {
-    return std::unexpected(std::move(error));
+  static Expected<Disabled, E> try_with_or(F&& /*f*/, E error) {
+    return Unexpected(std::move(error));
   }
 };
 

@@ -84,11 +84,11 @@ Result<Ctx> Ctx::try_from_derive_input(InputItem item) {
     if (meta.form != MetaItem::Form::List || !path_is_ident(meta.path, kAttr)) {
       continue;
     }
-    std::vector<MetaItem> keys =
-        QV_TRY(parse_meta_list(meta.list, meta.list_span));
+    QV_TRY_ASSIGN(std::vector<MetaItem> keys,
+                  parse_meta_list(meta.list, meta.list_span));
     for (const MetaItem& key : keys) QV_CHECK(ctx.read_key(key));
   }
-  ctx.invariant_span = QV_TRY(invariant::validate(ctx.ast));
+  QV_TRY_ASSIGN(ctx.invariant_span, invariant::validate(ctx.ast));
   return ctx;
 }
 
@@ -102,7 +102,7 @@ Result<void> Ctx::read_key(const MetaItem& item) {
     if (item.form != MetaItem::Form::NameValue) return needs_path();
     Result<ExprNode> value = parse_expr(item.value);
     if (!value || value->kind != ExprNode::Kind::StrLit) return needs_path();
-    crate_root = QV_TRY(crate_path_from(*value));
+    QV_TRY_ASSIGN(crate_root, crate_path_from(*value));
     return {};
   }
   if (path_is_ident(key, kOnErrorKey)) {
@@ -112,7 +112,7 @@ Result<void> Ctx::read_key(const MetaItem& item) {
       Span after = key.tokens[key.tokens.size() - 1].span;
       return fail(after, "expected `=`");
     }
-    ExprNode value = QV_TRY(parse_expr(item.value, item.eq_span));
+    QV_TRY_ASSIGN(ExprNode value, parse_expr(item.value, item.eq_span));
     if (value.kind != ExprNode::Kind::StrLit) {
       return fail(
           ExpansionError::spanning(value.tokens, "expected string literal"));

@@ -13,15 +13,11 @@ namespace {
 constexpr uint64_t kOffsetBasis = 0xcbf29ce484222325ULL;
 constexpr uint64_t kMultiplier = 0x517cc1b727220a95ULL;
 
-constexpr u128 both_halves(uint64_t half) {
-  return (static_cast<u128>(half) << 64) | half;
-}
-
-std::string hex32(u128 value) {
+std::string hex32(Uint128 value) {
   char buf[33];
   std::snprintf(buf, sizeof buf, "%016llx%016llx",
-                static_cast<unsigned long long>(value >> 64),
-                static_cast<unsigned long long>(value));
+                static_cast<unsigned long long>(value.high()),
+                static_cast<unsigned long long>(value.low()));
   return buf;
 }
 
@@ -58,9 +54,9 @@ TokenScan scan_tokens(const TokenStream& tokens) {
   return scan;
 }
 
-u128 hash_tokens_128(std::string_view bytes) {
-  u128 h = both_halves(kOffsetBasis);
-  const u128 multiplier = both_halves(kMultiplier);
+Uint128 hash_tokens_128(std::string_view bytes) {
+  Uint128 h = Uint128::from_halves(kOffsetBasis, kOffsetBasis);
+  const Uint128 multiplier = Uint128::from_halves(kMultiplier, kMultiplier);
   for (unsigned char b : bytes) {
     h = (h << 5) | (h >> 123);
     h ^= b;
@@ -77,7 +73,7 @@ std::vector<Token> Ctx::fresh_idents(
     const std::vector<std::string>& bases) const {
   TokenScan scan = scan_tokens(ast.tokens);
   std::string hash;
-  if (scan.has_bang) hash = "_" + item_hash(ast.tokens);
+  if (scan.has_bang) hash = '_' + item_hash(ast.tokens);
   // An identifier collides with a name when both are the same text followed
   // by underscores, the identifier by at least as many: keep, per text
   // without trailing underscores, the most underscores that follow it.

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "platform/token.h"
+#include "platform/uint128.h"
 
 namespace qv {
-
-using u128 = unsigned __int128;
 
 // Every identifier of a token stream at any depth, and whether a `!`
 // punctuation mark occurs anywhere in it.
@@ -20,6 +19,6 @@ struct TokenScan {
 TokenScan scan_tokens(const TokenStream& tokens);
 
 // A 128-bit rotate-xor-multiply hash of `bytes`.
-u128 hash_tokens_128(std::string_view bytes);
+Uint128 hash_tokens_128(std::string_view bytes);
 
 }  // namespace qv

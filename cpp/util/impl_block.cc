@@ -10,8 +10,11 @@ namespace qv {
 
 namespace {
 
-constexpr TraitBound kSelfTraitOnly[] = {SelfTrait{}};
-constexpr Trait kSizedOnly[] = {Trait(Trait::Kind::Sized)};
+// `const`, not `constexpr`: not every C++20 standard library can build and
+// destroy the `std::variant` and `std::optional` inside in a constant
+// expression.
+const TraitBound kSelfTraitOnly[] = {SelfTrait{}};
+const Trait kSizedOnly[] = {Trait(Trait::Kind::Sized)};
 
 BoundPredicate reparse_predicate(const TokenStream& tokens) {
   return expect_parsed(parse_where_predicate(tokens), "predicate");

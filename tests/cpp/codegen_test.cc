@@ -323,7 +323,8 @@ TEST(TagEnum, EnumSize) {
     repr::EnumTypeRepr repr = *repr::EnumTypeRepr::from_attrs(it.attrs);
     Result<uint32_t> bits = enum_size_from_repr(repr);
     if (c.bits) {
-      EXPECT_EQ(bits, *c.bits) << c.src;
+      ASSERT_TRUE(bits) << c.src;
+      EXPECT_EQ(*bits, *c.bits) << c.src;
       continue;
     }
     ASSERT_FALSE(bits) << c.src;

@@ -39,7 +39,8 @@ std::string impl(const std::string& trait, const std::string& ty,
 std::string enum_with(const std::string& head, size_t count,
                       const std::string& first = "V0") {
   std::string out = head + " enum E { " + first + ", ";
-  for (size_t i = 1; i < count; ++i) out += "V" + std::to_string(i) + ", ";
+  for (size_t i = 1; i < count; ++i)
+    out.append("V").append(std::to_string(i)).append(", ");
   return out + "}";
 }
 
@@ -160,6 +161,7 @@ TEST(FromBytes, FindsTheZeroVariant) {
       // 2^128 - 1 fits, 2^128 does not.
       {"A = 340282366920938463463374607431768211455, B", std::nullopt, false},
       {"A = 340282366920938463463374607431768211456, B", std::nullopt, true},
+      {"A = 3402823669209384634633746074317682114550, B", std::nullopt, true},
       {"A = -340282366920938463463374607431768211456, B", std::nullopt, true},
       {"A = -340282366920938463463374607431768211455, B", std::nullopt, false},
       // The flag stays set after a later zero is missed.
@@ -168,7 +170,7 @@ TEST(FromBytes, FindsTheZeroVariant) {
   for (const Case& c : cases) {
     std::string src = std::string("enum E { ") + c.variants + " }";
     InputItem parsed = item(src);
-    std::expected<size_t, fb::NoZeroVariant> found =
+    Expected<size_t, fb::NoZeroVariant> found =
         fb::find_zero_variant(std::get<EnumData>(parsed.data));
     if (c.zero) {
       ASSERT_TRUE(found) << src;

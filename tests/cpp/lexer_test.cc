@@ -54,7 +54,7 @@ bool groups_consistent(const TokenStream& tokens) {
 }
 
 std::string lex_described(std::string_view source) {
-  std::expected<LexedSource, LexError> lexed = lex_source(source);
+  Expected<LexedSource, LexError> lexed = lex_source(source);
   if (!lexed) {
     return "error " + std::to_string(lexed.error().pos.line) + ":" +
            std::to_string(lexed.error().pos.column) + " " +
@@ -258,7 +258,7 @@ TEST(Lexer, PositionsAndSpansFollowTheTokens) {
       "  /// d\n"
       "  é::y\n"
       "}";
-  std::expected<LexedSource, LexError> lexed = lex_source(source);
+  Expected<LexedSource, LexError> lexed = lex_source(source);
   ASSERT_TRUE(lexed) << lexed.error().message;
   std::vector<std::pair<uint32_t, uint32_t>> expected = {
       {1, 1},  {1, 4},  {1, 5},  {1, 6},  {1, 7},  {1, 8},  {1, 9},  {1, 10},
@@ -301,7 +301,7 @@ TEST(Lexer, WithSpanGivesEveryTokenTheSpan) {
 TEST(Lexer, DeepNestingNeedsNoStack) {
   constexpr size_t kDepth = 100000;
   std::string nested = std::string(kDepth, '(') + std::string(kDepth, ')');
-  std::expected<LexedSource, LexError> lexed = lex_source(nested);
+  Expected<LexedSource, LexError> lexed = lex_source(nested);
   ASSERT_TRUE(lexed);
   ASSERT_EQ(lexed->tokens.size(), 2 * kDepth);
   EXPECT_EQ(lexed->tokens[0].inner_len, 2 * kDepth - 2);
@@ -321,7 +321,7 @@ TEST(Lexer, RawStringWithManyNearTerminatorsIsOneToken) {
   std::string body;
   for (int i = 0; i < 10000; ++i) body += "\"##";
   std::string source = "r###\"" + body + "\"###";
-  std::expected<LexedSource, LexError> lexed = lex_source(source);
+  Expected<LexedSource, LexError> lexed = lex_source(source);
   ASSERT_TRUE(lexed);
   ASSERT_EQ(lexed->tokens.size(), 1u);
   EXPECT_EQ(lexed->tokens[0].text, source);

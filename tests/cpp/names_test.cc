@@ -8,12 +8,12 @@ namespace qv::test {
 namespace {
 
 TEST(Hash, MatchesTheReferenceVector) {
-  u128 abc = hash_tokens_128("abc");
-  EXPECT_EQ(static_cast<uint64_t>(abc >> 64), 0xb44ac375f3188148ULL);
-  EXPECT_EQ(static_cast<uint64_t>(abc), 0x260e9570b3b7d47bULL);
-  u128 empty = hash_tokens_128("");
-  EXPECT_EQ(static_cast<uint64_t>(empty >> 64), 0xcbf29ce484222325ULL);
-  EXPECT_EQ(static_cast<uint64_t>(empty), 0xcbf29ce484222325ULL);
+  Uint128 abc = hash_tokens_128("abc");
+  EXPECT_EQ(abc.high(), 0xb44ac375f3188148ULL);
+  EXPECT_EQ(abc.low(), 0x260e9570b3b7d47bULL);
+  Uint128 empty = hash_tokens_128("");
+  EXPECT_EQ(empty.high(), 0xcbf29ce484222325ULL);
+  EXPECT_EQ(empty.low(), 0xcbf29ce484222325ULL);
 }
 
 TEST(FreshIdent, LengthensPastCollidingIdentifiers) {
@@ -75,11 +75,11 @@ TEST(FreshNames, HashTheItemWhenItHoldsABang) {
     EXPECT_TRUE(is_hex32(prefix.substr(11, 32))) << prefix;
     EXPECT_EQ(prefix.back(), '_');
     // The hash is that of the item's rendered text.
-    u128 h = hash_tokens_128(to_string(ctx.ast.tokens));
+    Uint128 h = hash_tokens_128(to_string(ctx.ast.tokens));
     char buf[33];
     std::snprintf(buf, sizeof buf, "%016llx%016llx",
-                  static_cast<unsigned long long>(h >> 64),
-                  static_cast<unsigned long long>(h));
+                  static_cast<unsigned long long>(h.high()),
+                  static_cast<unsigned long long>(h.low()));
     EXPECT_EQ(ident.substr(15), buf);
   }
 }

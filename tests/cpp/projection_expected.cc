@@ -157,21 +157,19 @@ std::string enum_field_impls(const EnumShape& e, const EnumVariant& v,
         "tag.read::<::quarvel::BecauseImmutable>(); if tag == ___QuarvelTag::" +
         v.ident + " { " + kCore + "::result::Result::Ok(()) } else { " + kCore +
         "::result::Result::Err(()) } }";
-    out +=
-        " " +
-        impl_block(
-            e.head,
-            joined(e.params, invariant_params("___QvAliasing",
-                                              safe ? "Reference" : "Aliasing",
-                                              "___QvAlignment")),
-            "::quarvel::ProjectField<" + cp +
-                ", (), (___QvAliasing, "
-                "___QvAlignment, " +
-                v_ty + "), " + vid + ", " + fid + ">",
-            self_ty, e.preds,
-            "type Error = " + (safe ? std::string("()") : kInfallible) +
-                "; type Invariants = (___QvAliasing, ___QvAlignment, " + v_ty +
-                "); " + (safe ? is_projectable : ""));
+    out.append(" ").append(impl_block(
+        e.head,
+        joined(e.params, invariant_params("___QvAliasing",
+                                          safe ? "Reference" : "Aliasing",
+                                          "___QvAlignment")),
+        "::quarvel::ProjectField<" + cp +
+            ", (), (___QvAliasing, "
+            "___QvAlignment, " +
+            v_ty + "), " + vid + ", " + fid + ">",
+        self_ty, e.preds,
+        "type Error = " + (safe ? std::string("()") : kInfallible) +
+            "; type Invariants = (___QvAliasing, ___QvAlignment, " + v_ty +
+            "); " + (safe ? is_projectable : "")));
   }
   return out;
 }
@@ -226,7 +224,8 @@ std::string record(const Record& r, const std::vector<RecordField>& fields) {
       r.ty, r.preds,
       "type Tag = (); type ProjectToTag = "
       "::quarvel::pointer::cast::CastToUnit;");
-  for (const RecordField& f : fields) out += " " + record_field_block(r, f);
+  for (const RecordField& f : fields)
+    out.append(" ").append(record_field_block(r, f));
   return block(out);
 }
 
@@ -240,7 +239,7 @@ std::string enum_scaffolding(const EnumShape& e) {
                  "::quarvel::pointer::cast::CastSized;");
   for (const EnumVariant& v : e.variants) {
     for (size_t i = 0; i < v.fields.size(); ++i) {
-      out += " " + enum_field_impls(e, v, i);
+      out.append(" ").append(enum_field_impls(e, v, i));
     }
   }
   return out;

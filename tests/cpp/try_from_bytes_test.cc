@@ -379,7 +379,8 @@ TEST(TryFromBytes, GeneratedNamesCarryTheirSpans) {
 std::string enum_with(const std::string& repr, size_t count,
                       const std::string& extra = "") {
   std::string out = repr + " enum E { ";
-  for (size_t i = 0; i < count; ++i) out += "V" + std::to_string(i) + ", ";
+  for (size_t i = 0; i < count; ++i)
+    out.append("V").append(std::to_string(i)).append(", ");
   return out + extra + "}";
 }
 
