@@ -159,17 +159,27 @@ impl Target {
     }
 }
 
-/// A value read from the environment, or a default, and where it came from.
+/// A value read from the environment, or a default.
 struct Setting {
     value: String,
-    origin: String,
+    /// The variable that the value came from; `None` for the default.
+    variable: Option<String>,
 }
 
 impl Setting {
     fn default(value: &str) -> Setting {
         Setting {
             value: value.to_string(),
-            origin: "the default".to_string(),
+            variable: None,
+        }
+    }
+
+    /// Says where the value came from: `compiler from CXX`, or
+    /// `default compiler`.
+    fn origin(&self, what: &str) -> String {
+        match &self.variable {
+            Some(variable) => format!("{what} from {variable}"),
+            None => format!("default {what}"),
         }
     }
 }
@@ -194,7 +204,7 @@ fn tool_setting(target: &Target, name: &str) -> Option<Setting> {
         let value = env_string(&variable)?;
         Some(Setting {
             value,
-            origin: variable,
+            variable: Some(variable),
         })
     })
 }
@@ -213,7 +223,7 @@ fn env_string(name: &str) -> Option<String> {
 }
 
 /// How a compiler or archiver takes its options.
-#[derive(Clone, Copy, PartialEq)]
+#[derive(Clone, Copy, PartialEq, Eq)]
 enum Style {
     /// g++, clang++ and compatible drivers.
     Gnu,
@@ -247,8 +257,8 @@ struct Compiler {
     style: Style,
     /// The build's own options, then the user's.
     flags: Vec<String>,
-    /// The variable that the user's options came from, if any.
-    flags_origin: Option<String>,
+    /// The user's options as read, for messages.
+    user_flags: Option<Setting>,
 }
 
 impl Compiler {
@@ -265,7 +275,7 @@ impl Compiler {
             program,
             style,
             flags,
-            flags_origin: user_flags.map(|setting| setting.origin),
+            user_flags,
         }
     }
 
@@ -405,16 +415,18 @@ fn probe(compiler: &Compiler, out_dir: &Path) {
 }
 
 fn unusable_compiler_message(compiler: &Compiler, problem: &str) -> String {
-    let flags_origin = compiler.flags_origin.as_deref().unwrap_or("no variable");
+    let flags_origin = match &compiler.user_flags {
+        Some(flags) => flags.origin("extra options"),
+        None => "no extra options".to_string(),
+    };
     format!(
         "error: quarvel-derive cannot build its C++ core: no usable C++20 compiler.\n\
-         A test compile of a small C++20 file with\n    {}\n\
-         (compiler from {}, extra options from {}) failed:\n{}\n\
+         A test compile of a small C++20 file failed. Command ({}, {flags_origin}):\n\
+         {}\nOutput:\n{}\n\
          Set CXX to a C++20 compiler and CXXFLAGS to the options it needs \
          (CXX_<target> and CXXFLAGS_<target> work too).\n{KNOWN_COMPILERS}",
-        compiler.describe(),
-        compiler.program.origin,
-        flags_origin,
+        compiler.program.origin("compiler"),
+        indent(&compiler.describe()),
         indent(problem),
     )
 }
@@ -622,15 +634,13 @@ fn add_compile_args(command: &mut Command, style: Style, source: &Path, object: 
 /// The compiler's messages; cl also names the file it compiles.
 fn compiler_diagnostics(style: Style, source: &Path, output: &Output) -> String {
     let text = command_output(output);
-    let Some(name) = source.file_name().map(|name| name.to_string_lossy()) else {
-        return text;
-    };
+    let name = source.file_name().unwrap_or_default().to_string_lossy();
     match style {
         Style::Gnu => text,
         Style::Msvc => text
             .lines()
             .filter(|line| line.trim() != name)
-            .map(|line| format!("{line}\n"))
+            .flat_map(|line| [line, "\n"])
             .collect(),
     }
 }
@@ -682,8 +692,9 @@ fn archive(target: &Target, objects: &[PathBuf], out_dir: &Path) {
     };
     let output = command.args(objects).output().unwrap_or_else(|e| {
         fail(&format!(
-            "error: cannot run the archiver {} (from {}): {e}\nSet AR to an archiver.",
-            archiver.value, archiver.origin
+            "error: cannot run {} ({}): {e}\nSet AR to an archiver.",
+            archiver.value,
+            archiver.origin("archiver")
         ))
     });
     if !output.status.success() {
