@@ -1,10 +1,43 @@
 #!/usr/bin/env bash
-# Builds the C++ core, its tool and tests, runs them under ctest, then runs
-# the Rust workspace's tests.
+# Runs every test: the C++ core, its tool and unit tests under ctest; the Rust
+# workspace's tests, doc-tests included; clippy and rustfmt; the build
+# script's checks; the packed crate's build; and, when clang is at hand, a
+# short run of each fuzz target.
+#
+# The compiler comes from CXX and CXXFLAGS, for CMake and cargo alike:
+#   CXX=clang++ CXXFLAGS=-stdlib=libc++ ./test.sh
+# QUARVEL_BUILD_DIR (default build) names the CMake build directory,
+# QUARVEL_WERROR=ON turns compiler warnings into errors, and
+# QUARVEL_FUZZ_SECONDS (default 60, 0 for none) sets each fuzz run's length.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+build=${QUARVEL_BUILD_DIR:-build}
+jobs=$(nproc)
+werror=${QUARVEL_WERROR:-OFF}
+fuzz_seconds=${QUARVEL_FUZZ_SECONDS:-60}
+
+step() { echo "==> $*"; }
+
+step "C++ core, tool and unit tests ($build)"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUARVEL_WERROR="$werror"
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+step "Rust workspace"
 cargo test --workspace
+cargo clippy --workspace --all-targets -- -D warnings
+cargo fmt --all --check
+
+step "Build script"
+bash tests/build/run.sh
+
+step "Packed crate"
+cargo package -p quarvel-derive --allow-dirty --quiet
+
+if [[ -x fuzz/run.sh && $fuzz_seconds != 0 ]] && command -v clang++ >/dev/null; then
+  step "Fuzzing, ${fuzz_seconds} s per target"
+  CXX=clang++ CXXFLAGS= cmake -S . -B "$build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$build-fuzz" -j"$jobs"
+  fuzz/run.sh "$build-fuzz" "$fuzz_seconds"
+fi

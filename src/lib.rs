@@ -434,3 +434,9 @@ pub fn derive_from_zeroes(input: TokenStream) -> TokenStream {
 pub fn derive_as_bytes(input: TokenStream) -> TokenStream {
     bridge::expand(MacroId::AsBytes, input)
 }
+
+/// The README's usage example, compiled as a doc-test against the stand-in
+/// runtime library.
+#[cfg(doctest)]
+#[doc = include_str!("../README.md")]
+struct ReadmeDoctests;
