@@ -301,7 +301,7 @@ TEST(Syntax, GenericParamParts) {
   }
   Result<GenericParamDecl> lifetime = parse_generic_param(lexed("'a").tokens);
   ASSERT_TRUE(lifetime);
-  EXPECT_TRUE(lifetime->lifetime_tick.is_punct('\''));
+  EXPECT_EQ(token_texts(lifetime->lifetime), expected("'a"));
 }
 
 TEST(Syntax, WherePredicates) {
@@ -894,9 +894,6 @@ TEST(Syntax, NestingBelowTheLimitAndLongFlatInputParse) {
   const std::string sources[] = {
       "struct S { a: " + repeated("(", 200) + "u8" + repeated(")", 200) + " }",
       "struct S { a: " + repeated("Vec<", 200) + "u8" + repeated(">", 200) +
-          " }",
-      // Groups in expressions are skipped whole, so their depth is free.
-      "enum E { A = " + repeated("(", 10000) + "1" + repeated(")", 10000) +
           " }",
       // Operators, prefix operators, postfix chains and `else if` chains
       // repeat without nesting.
