@@ -768,6 +768,83 @@ TEST(Syntax, InvisibleGroupsAreAtomicOrReadThrough) {
       parse_type(concat({invisible(lexed("u8").tokens), lexed("u8").tokens})));
 }
 
+TEST(Syntax, InvisibleGroupsHoldingOneLifetimeLiteralNameOrPathReadAsIt) {
+  // `@(...)` is an invisible group, as `macro_rules!` passes on fragments.
+  const char* accepted[] = {
+      "struct R<@('a)> { a: &@('a) u8 }",
+      "struct R { a: &@('static) u8 }",
+      "struct R<'b> where 'b: @('static), { a: &'b u8 }",
+      "struct R<'b, @('a): @('b) + 'b, T: ?Sized + @('a)> where @('a): 'b, "
+      "T: @('a) { a: &@('a) mut u8, b: X<@('a)>, c: &@('a) (dyn A + @('a)) }",
+      "struct R<@(@('a))> { a: &@(@('a)) u8 }",
+      "struct R<F> where for<@('a)> F: Fn(&@('a) u8) { f: F }",
+      "struct R(extern @(\"C\") fn());",
+      "struct R<const N: usize = @(3)>([u8; @(3)]);",
+      "struct @(R)<@(T)> { @(a): @(T) }",
+      "enum E { @(A) = @(1) }",
+      "enum E { A = @('a): loop { break @('a) 1 } }",
+      "#[@(repr)(C)] #[@(@(a::b)) = 1] struct R;",
+  };
+  for (const char* source : accepted) {
+    Result<InputItem> item = parse_input_item(lexed_with_groups(source).tokens);
+    EXPECT_TRUE(item) << source << ": " << (item ? "" : item.error().message());
+  }
+
+  // A group that holds more than the one token is not read inside.
+  const struct {
+    const char* source;
+    const char* error;
+  } refused[] = {
+      {"struct R<@('a 'b)>;", "1:11: expected generic parameter"},
+      {"struct R<@(@('a) x)>;", "1:11: expected generic parameter"},
+      {"struct @(R S);", "1:9: expected identifier"},
+      {"struct R { a: &@('a) }",
+       "1:22: unexpected end of input, expected type"},
+      {"#[@(a b)(C)] struct R;", "1:7: unexpected token"},
+  };
+  for (const auto& c : refused) {
+    LexedSource src = lexed_with_groups(c.source);
+    EXPECT_EQ(error_at(src, parse_input_item(src.tokens)), c.error) << c.source;
+  }
+}
+
+TEST(Syntax, GroupedParametersAreCopiedAsGiven) {
+  LexedSource src = lexed_with_groups("struct R<@('a): 'b, @(T)>;");
+  Result<InputItem> parsed = parse_input_item(src.tokens);
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  const GenericParamDecl& lifetime = parsed->generics.params[0];
+  EXPECT_EQ(lifetime.kind, GenericParamDecl::Kind::Lifetime);
+  EXPECT_EQ(lifetime.ident.text, "a");
+  EXPECT_EQ(token_texts(parsed->generics.impl_generics()),
+            (std::vector<std::string>{"<", "«", "'", "a", "»", ":", "'", "b",
+                                      ",", "«", "T", "»", ">"}));
+  TokenStream args = parsed->generics.type_generics();
+  EXPECT_EQ(token_texts(args),
+            (std::vector<std::string>{"<", "«", "'", "a", "»", ",", "T", ">"}));
+  EXPECT_EQ(where(src, args[1].span), "1:11");  // the group, with its span
+}
+
+TEST(Syntax, LiteralOfLooksThroughInvisibleGroups) {
+  const struct {
+    const char* source;
+    const char* literal;  // null when there is none
+  } cases[] = {
+      {"8", "8"},         {"@(8)", "8"},       {"@(@(\"a\"))", "\"a\""},
+      {"@()", nullptr},   {"@(8 8)", nullptr}, {"@(8) 8", nullptr},
+      {"@(-8)", nullptr}, {"@((8))", nullptr}, {"x", nullptr},
+  };
+  for (const auto& c : cases) {
+    TokenStream tokens = lexed_with_groups(c.source).tokens;
+    const Token* literal = literal_of(tokens);
+    if (c.literal == nullptr) {
+      EXPECT_EQ(literal, nullptr) << c.source;
+    } else {
+      ASSERT_NE(literal, nullptr) << c.source;
+      EXPECT_EQ(literal->text, c.literal) << c.source;
+    }
+  }
+}
+
 // ---- Malformed input
 // ----------------------------------------------------------
 
