@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "entry.h"
 #include "platform/lexer.h"
 #include "support.h"
 
@@ -965,6 +966,93 @@ TEST(Syntax, DeepNestingIsAnErrorNotACrash) {
   Result<std::vector<MetaItem>> items = parse_meta_list(meta);
   ASSERT_FALSE(items);
   EXPECT_EQ(items.error().message(), "nesting too deep");
+}
+
+// Groups of every delimiter, invisible ones included, nest at most 256 deep,
+// counted from the item's top level wherever they stand: the first group past
+// the limit is the one refused.
+TEST(Syntax, GroupsNestAtMostTheLimitDeepAnywhereInTheItem) {
+  const struct {
+    std::string before;
+    std::string open;  // a group's opening text; `@(` is invisible
+    std::string inner;
+    std::string close;
+    std::string after;
+    size_t enclosing;  // groups around the first `open`
+  } positions[] = {
+      {"enum E { A = ", "(", "1", ")", " }", 1},
+      {"struct S<const N: usize = {", "(", "1", ")", "}>;", 1},
+      {"#[quarvel(invariant(", "(", "1", ")", "))] struct S;", 3},
+      {"struct S { #[quarvel(invariant(", "[", "a", "]", "))] a: u8 }", 4},
+      {"#[repr(C, align(", "{", "1", "}", "))] struct S;", 3},
+      {"struct S { a: [u8; ", "(", "1", ")", "] }", 2},
+      {"struct S { a: ", "@(", "u8", ")", " }", 1},
+      {"struct S<T = ", "@(", "u8", ")", ">;", 0},
+      {"#[", "@(", "inline", ")", "] struct S;", 1},
+  };
+  for (const auto& p : positions) {
+    size_t fits = 256 - p.enclosing;
+    auto source = [&](size_t levels) {
+      return p.before + repeated(p.open, levels) + p.inner +
+             repeated(p.close, levels) + p.after;
+    };
+    std::string deepest = source(fits);
+    Result<InputItem> accepted =
+        parse_input_item(lexed_with_groups(deepest).tokens);
+    EXPECT_TRUE(accepted) << deepest.substr(0, 40) << ": "
+                          << (accepted ? "" : accepted.error().message());
+    std::string too_deep = source(fits + 1);
+    LexedSource src = lexed_with_groups(too_deep);
+    // The group's span is that of the last character of `open`.
+    std::string at =
+        "1:" + std::to_string(p.before.size() + (fits + 1) * p.open.size());
+    EXPECT_EQ(error_at(src, parse_input_item(src.tokens)),
+              at + ": nesting too deep")
+        << too_deep.substr(0, 40);
+  }
+}
+
+// `levels` groups of `delimiter` around `inner`, built flat: wrapping one
+// group at a time would copy the stream at every level.
+TokenStream nested(Delimiter delimiter, size_t levels,
+                   const TokenStream& inner) {
+  TokenStream out;
+  for (size_t i = 0; i < levels; ++i) {
+    Token open;
+    open.kind = TokenKind::Open;
+    open.delimiter = delimiter;
+    open.inner_len = static_cast<uint32_t>(inner.size() + 2 * (levels - 1 - i));
+    out.push_token(open);
+  }
+  out.append(inner);
+  for (size_t i = 0; i < levels; ++i) {
+    Token close;
+    close.kind = TokenKind::Close;
+    close.delimiter = delimiter;
+    out.push_token(close);
+  }
+  return out;
+}
+
+TEST(Syntax, AMillionLevelsAreRefusedOnTheWholeRoad) {
+  constexpr size_t kMillion = 1000000;
+  TokenStream discriminant =
+      concat({lexed("A =").tokens,
+              nested(Delimiter::Parenthesis, kMillion, lexed("1").tokens)});
+  TokenStream field =
+      concat({lexed("a:").tokens,
+              nested(Delimiter::None, kMillion, lexed("u8").tokens)});
+  TokenStream inputs[2];
+  inputs[0] = lexed("enum E").tokens;
+  inputs[0].push_group(Delimiter::Brace, discriminant, Span::call_site());
+  inputs[1] = lexed("struct S").tokens;
+  inputs[1].push_group(Delimiter::Brace, field, Span::call_site());
+  for (const TokenStream& input : inputs) {
+    std::vector<FoundCompileError> errors =
+        find_compile_errors(expand(MacroId::KnownLayout, input));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "nesting too deep");
+  }
 }
 
 TEST(Syntax, NestingBelowTheLimitAndLongFlatInputParse) {
