@@ -775,8 +775,8 @@ TEST(Syntax, InvisibleGroupsHoldingOneLifetimeLiteralNameOrPathReadAsIt) {
       "struct R<@('a)> { a: &@('a) u8 }",
       "struct R { a: &@('static) u8 }",
       "struct R<'b> where 'b: @('static), { a: &'b u8 }",
-      "struct R<'b, @('a): @('b) + 'b, T: ?Sized + @('a)> where @('a): 'b, "
-      "T: @('a) { a: &@('a) mut u8, b: X<@('a)>, c: &@('a) (dyn A + @('a)) }",
+      "struct R<'b, @('a): @('b) + 'b, T: @('a)> where @('a): 'b, T: @('a);",
+      "struct R { a: &@('a) mut u8, b: X<@('a)>, c: &@('a) (dyn A + @('a)) }",
       "struct R<@(@('a))> { a: &@(@('a)) u8 }",
       "struct R<F> where for<@('a)> F: Fn(&@('a) u8) { f: F }",
       "struct R(extern @(\"C\") fn());",
