@@ -11,9 +11,9 @@ Result<GenericParamDecl> parse_generic_param_at(Cursor& c) {
   size_t head_start = c.pos;
   if (c.is_lifetime()) {
     param.kind = GenericParamDecl::Kind::Lifetime;
-    param.lifetime_tick = c.token();
-    param.ident = *c.peek(1);
-    c.bump_tokens(2);
+    param.ident = *c.unwrapped().peek(1);
+    c.bump_lifetime();
+    param.lifetime = c.since(head_start);
     if (c.is_lone_colon()) {
       c.bump();
       QV_CHECK(skip_lifetime_bounds(c));
@@ -35,12 +35,9 @@ Result<GenericParamDecl> parse_generic_param_at(Cursor& c) {
     }
     return param;
   }
-  if (c.at_end() || !is_name(c.token())) {
-    return error_expected(c, "generic parameter");
-  }
+  if (!at_name(c)) return error_expected(c, "generic parameter");
   param.kind = GenericParamDecl::Kind::Type;
-  param.ident = c.token();
-  c.bump();
+  QV_TRY_ASSIGN(param.ident, expect_name(c));
   if (c.is_lone_colon()) {
     c.bump();
     QV_CHECK(skip_bound_list(c));
@@ -70,7 +67,7 @@ Result<std::vector<GenericParamDecl>> parse_generic_params(Cursor& c) {
 
 Result<void> skip_where_predicate(Cursor& c) {
   if (c.is_lifetime()) {
-    c.bump_tokens(2);
+    c.bump_lifetime();
     QV_CHECK(expect_colon(c));
     return skip_lifetime_bounds(c);
   }
@@ -134,9 +131,10 @@ TokenStream GenericsDecl::type_generics() const {
   TokenStream out;
   push_params(out, params, [](TokenStream& out, const GenericParamDecl& p) {
     if (p.kind == GenericParamDecl::Kind::Lifetime) {
-      out.push_token(p.lifetime_tick);
+      out.append(p.lifetime);
+    } else {
+      out.push_token(p.ident);
     }
-    out.push_token(p.ident);
   });
   return out;
 }

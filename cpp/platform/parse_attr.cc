@@ -56,7 +56,15 @@ Result<MetaItem> parse_meta_item(Cursor& c, MetaPlace place) {
   }
   size_t start = c.pos;
   MetaItem item;
-  QV_CHECK(skip_path(c, PathStyle::Meta, &item.path));
+  if (c.is_group(Delimiter::None)) {
+    // A `$p:path` fragment as the item's path.
+    Cursor path = c.unwrapped();
+    QV_CHECK(skip_path(path, PathStyle::Meta, &item.path));
+    QV_CHECK(expect_end(path));
+    c.bump();
+  } else {
+    QV_CHECK(skip_path(c, PathStyle::Meta, &item.path));
+  }
   item.path.tokens = c.since(start);
   if (c.is_group() && !c.is_group(Delimiter::None)) {
     const Token& open = c.token();

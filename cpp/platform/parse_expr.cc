@@ -184,7 +184,7 @@ Result<void> skip_jump(Cursor& c, ExprOptions options) {
   bool takes_label = !c.is_ident("return");
   bool takes_value = !c.is_ident("continue");
   c.bump();
-  if (takes_label && c.is_lifetime()) c.bump_tokens(2);
+  if (takes_label && c.is_lifetime()) c.bump_lifetime();
   if (takes_value && can_start_operand(c, options)) {
     return skip_expr(c, options);
   }
@@ -232,15 +232,15 @@ Result<void> skip_keyword_atom(Cursor& c, ExprOptions options) {
 // expression or macro call.
 Result<void> skip_atom(Cursor& c, ExprOptions options) {
   if (c.at_end()) return error_expected(c, "expression");
+  if (c.is_lifetime()) {
+    c.bump_lifetime();
+    QV_CHECK(expect_colon(c));
+    return skip_loop_or_block(c);
+  }
   const Token& t = c.token();
   if (t.is_literal() || t.is_open()) {
     c.bump();
     return {};
-  }
-  if (c.is_lifetime()) {
-    c.bump_tokens(2);
-    QV_CHECK(expect_colon(c));
-    return skip_loop_or_block(c);
   }
   if (t.is_punct('|')) return skip_closure(c, options);
   if (t.is_punct('<')) {
@@ -387,6 +387,15 @@ Result<ExprNode> parse_expr(const TokenStream& tokens, Span end_span) {
   QV_CHECK(parse::skip_expr(c));
   QV_CHECK(parse::expect_end(c));
   return parse::expr_node(tokens);
+}
+
+const Token* literal_of(const TokenStream& tokens) {
+  parse::Nesting nesting;
+  parse::Cursor c = parse::Cursor::over(tokens, nesting);
+  if (!c.is_literal()) return nullptr;
+  const Token* literal = &c.literal();
+  c.bump();
+  return c.at_end() ? literal : nullptr;
 }
 
 }  // namespace qv

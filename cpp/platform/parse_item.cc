@@ -161,6 +161,10 @@ Result<VisibilityNode> parse_visibility_at(Cursor& c) {
 }  // namespace parse
 
 Result<InputItem> parse_input_item(const TokenStream& tokens) {
+  // Checked first, in one pass: the parts of the item that the parser steps
+  // over whole (expressions, attribute arguments) are never descended into,
+  // and every later reading of a part stays within this depth.
+  QV_CHECK(parse::check_group_depth(tokens));
   parse::Nesting nesting;
   parse::Cursor c = parse::Cursor::over(tokens, nesting);
   InputItem item;

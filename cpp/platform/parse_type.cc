@@ -121,7 +121,7 @@ Result<void> skip_fn_param(Cursor& c) {
 Result<void> skip_fn_pointer(Cursor& c) {
   c.eat_ident("unsafe");
   if (c.eat_ident("extern") && c.is_literal()) {
-    if (!parse_str_literal(c.token())) return error_expected(c, "`fn`");
+    if (!parse_str_literal(c.literal())) return error_expected(c, "`fn`");
     c.bump();
   }
   if (!c.eat_ident("fn")) return error_expected(c, "`fn`");
@@ -155,7 +155,7 @@ Result<void> skip_higher_ranked_type(Cursor& c, bool allow_plus) {
 // `&'a mut T`.
 Result<void> skip_reference(Cursor& c) {
   c.bump();
-  if (c.is_lifetime()) c.bump_tokens(2);
+  if (c.is_lifetime()) c.bump_lifetime();
   c.eat_ident("mut");
   return skip_type(c, /*allow_plus=*/false);
 }
@@ -257,7 +257,7 @@ Result<void> skip_type_after_path(Cursor& c, bool allow_plus) {
 
 Result<void> skip_lifetime(Cursor& c) {
   if (!c.is_lifetime()) return error_expected(c, "lifetime");
-  c.bump_tokens(2);
+  c.bump_lifetime();
   return {};
 }
 
@@ -267,7 +267,7 @@ Result<void> skip_for_binder(Cursor& c) {
   for (;;) {
     if (c.eat_punct('>')) return {};
     if (c.is_lifetime()) {
-      c.bump_tokens(2);
+      c.bump_lifetime();
       if (c.is_lone_colon()) {
         c.bump();
         QV_CHECK(skip_lifetime_bounds(c));
@@ -296,7 +296,7 @@ Result<void> skip_bound_list(Cursor& c) {
 
 Result<void> skip_lifetime_bounds(Cursor& c) {
   while (c.is_lifetime()) {
-    c.bump_tokens(2);
+    c.bump_lifetime();
     if (!at_plus(c)) break;
     c.bump();
   }

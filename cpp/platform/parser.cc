@@ -30,17 +30,58 @@ bool Cursor::is_ident(std::string_view word) const {
   return !at_end() && token().is_ident(word);
 }
 
-bool Cursor::is_literal() const { return !at_end() && token().is_literal(); }
-
 bool Cursor::is_group(Delimiter delimiter) const {
   return !at_end() && token().is_open(delimiter);
 }
 
 bool Cursor::is_group() const { return !at_end() && token().is_open(); }
 
+namespace {
+
+bool at_bare_lifetime(const Cursor& c) {
+  const Token* next = c.peek(1);
+  return c.is_punct('\'') && next != nullptr && next->is_ident();
+}
+
+// Whether `held`, which `outer.unwrapped()` gave, is `count` tokens that
+// fill the invisible groups around them; true when there are no groups.
+bool holds_only(const Cursor& outer, const Cursor& held, size_t count) {
+  return held.pos == outer.pos || held.end - held.pos == count;
+}
+
+Cursor inside_group(Cursor c) { return c.enter_group(); }
+
+}  // namespace
+
+Cursor Cursor::unwrapped() const {
+  if (!is_group(Delimiter::None)) return *this;
+  Cursor held = inside_group(*this);
+  while (held.is_group(Delimiter::None) &&
+         held.stream->tree_end(held.pos) == held.end) {
+    held = inside_group(held);
+  }
+  return held;
+}
+
 bool Cursor::is_lifetime() const {
-  const Token* next = peek(1);
-  return is_punct('\'') && next != nullptr && next->is_ident();
+  Cursor held = unwrapped();
+  return at_bare_lifetime(held) && holds_only(*this, held, 2);
+}
+
+bool Cursor::is_literal() const {
+  Cursor held = unwrapped();
+  return !held.at_end() && held.token().is_literal() &&
+         holds_only(*this, held, 1);
+}
+
+const Token& Cursor::literal() const { return unwrapped().token(); }
+
+void Cursor::bump_lifetime() {
+  if (is_group(Delimiter::None)) {
+    bump();
+  } else {
+    bump_tokens(2);
+  }
 }
 
 bool Cursor::eat_punct(char ch) {
@@ -102,14 +143,25 @@ Unexpected<ExpansionError> error_expected(const Cursor& c,
 Unexpected<ExpansionError> error_expected_found(const Cursor& c,
                                                 std::string_view what) {
   if (c.at_end()) return error_expected(c, what);
-  std::string found =
-      c.is_lifetime() ? "`'" + c.peek(1)->text + "`" : describe(c.token());
+  std::string found = c.is_lifetime() ? "`'" + c.unwrapped().peek(1)->text + "`"
+                                      : describe(c.token());
   return fail(c.token().span,
               "expected " + std::string(what) + ", found " + found);
 }
 
 Unexpected<ExpansionError> error_too_deep(const Cursor& c) {
   return fail(c.at_end() ? c.end_span : c.token().span, "nesting too deep");
+}
+
+Result<void> check_group_depth(const TokenStream& tokens) {
+  int depth = 0;
+  for (const Token& token : tokens.tokens()) {
+    if (token.is_open() && ++depth > kMaxNesting) {
+      return fail(token.span, "nesting too deep");
+    }
+    if (token.is_close()) --depth;
+  }
+  return {};
 }
 
 Result<void> expect_end(const Cursor& c) {
@@ -156,11 +208,14 @@ bool is_name(const Token& token) {
   return token.raw || !is_reserved_word(token.text);
 }
 
+bool at_name(const Cursor& c) {
+  Cursor held = c.unwrapped();
+  return !held.at_end() && is_name(held.token()) && holds_only(c, held, 1);
+}
+
 Result<Token> expect_name(Cursor& c) {
-  if (c.at_end() || !is_name(c.token())) {
-    return error_expected(c, "identifier");
-  }
-  Token name = c.token();
+  if (!at_name(c)) return error_expected(c, "identifier");
+  Token name = c.unwrapped().token();
   c.bump();
   return name;
 }

@@ -19,7 +19,9 @@
 
 namespace qv::parse {
 
-// Types, expressions, bounds and invisible groups nest at most this deep.
+// Input nests at most this deep: groups of every delimiter, the invisible
+// one included, and the levels of types, bounds, expressions and attribute
+// arguments that the parser descends into.
 inline constexpr int kMaxNesting = 256;
 
 // The nesting depth of one parse, shared by every fork of its cursors.
@@ -61,11 +63,23 @@ struct Cursor {
   bool is_lone_eq() const;
   bool is_ident() const;
   bool is_ident(std::string_view word) const;
-  bool is_literal() const;
   bool is_group(Delimiter delimiter) const;
   bool is_group() const;
+
+  // A macro passes a `$x:lifetime` or `$x:literal` fragment on inside an
+  // invisible group, which reads as what it holds: these accept a lifetime
+  // or literal either bare or as the whole content of invisible groups.
+  //
   // `'` followed by an identifier.
   bool is_lifetime() const;
+  bool is_literal() const;
+  // The literal token of `is_literal`.
+  const Token& literal() const;
+  // Steps over the lifetime of `is_lifetime`.
+  void bump_lifetime();
+  // For a cursor at an invisible group: a cursor over its content, inside
+  // any further invisible groups that alone fill it. Otherwise this cursor.
+  Cursor unwrapped() const;
 
   // Steps over one token tree.
   void bump() { pos = stream->tree_end(pos); }
@@ -110,6 +124,9 @@ Unexpected<ExpansionError> error_expected(const Cursor& c,
 Unexpected<ExpansionError> error_expected_found(const Cursor& c,
                                                 std::string_view what);
 Unexpected<ExpansionError> error_too_deep(const Cursor& c);
+// "nesting too deep" at the first group that opens more than `kMaxNesting`
+// groups deep in `tokens`.
+Result<void> check_group_depth(const TokenStream& tokens);
 // "unexpected token" unless the cursor is at its end.
 Result<void> expect_end(const Cursor& c);
 Result<void> expect_punct(Cursor& c, char ch);
@@ -122,7 +139,9 @@ Result<void> expect_colon(Cursor& c);
 bool is_reserved_word(std::string_view text);
 // An identifier usable as a name: raw, or not a reserved word and not `_`.
 bool is_name(const Token& token);
-// Steps over a name and returns it.
+// Whether a name is here, bare or as the whole content of invisible groups.
+bool at_name(const Cursor& c);
+// Steps over the name of `at_name` and returns its identifier.
 Result<Token> expect_name(Cursor& c);
 
 // ---- Paths ------------------------------------------------------------------

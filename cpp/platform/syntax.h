@@ -49,6 +49,11 @@ struct StrLiteral {
 };
 std::optional<StrLiteral> parse_str_literal(const Token& token);
 
+// The literal that `tokens` consist of, bare or as the whole content of
+// invisible groups (as a macro passes on a `$x:literal` or `$x:expr`
+// fragment); null for anything else.
+const Token* literal_of(const TokenStream& tokens);
+
 // ---- Paths ------------------------------------------------------------------
 
 struct PathSegment {
@@ -133,10 +138,12 @@ struct GenericParamDecl {
   TokenStream head;
   // `= default` including the `=`; empty when there is no default.
   TokenStream default_tokens;
-  // The name: for a lifetime the identifier after the `'` (the `'` token is
-  // `lifetime_tick`), otherwise the parameter's identifier.
+  // The name: for a lifetime the identifier after the `'`, otherwise the
+  // parameter's identifier.
   Token ident;
-  Token lifetime_tick;
+  // A lifetime parameter's lifetime as written: `'a`, or the invisible group
+  // that holds it when a macro passed it on.
+  TokenStream lifetime;
 };
 
 // One where-clause predicate, `T: Copy`, `'a: 'b` or `for<'a> &'a T: Trait`.

@@ -89,8 +89,9 @@ std::optional<std::string> single_ident(const PathNode& path) {
 // N of `packed(N)` and `align(N)`: exactly one integer literal whose value is
 // a power of two that fits in 32 bits.
 std::optional<NonZeroU32> read_power_of_two(const TokenStream& args) {
-  if (args.size() != 1 || !args[0].is_literal()) return std::nullopt;
-  std::optional<IntLiteral> lit = parse_int_literal(args[0]);
+  const Token* literal = literal_of(args);
+  if (literal == nullptr) return std::nullopt;
+  std::optional<IntLiteral> lit = parse_int_literal(*literal);
   if (!lit) return std::nullopt;
   std::optional<uint64_t> value = lit->value_u64();
   if (!value || *value > std::numeric_limits<uint32_t>::max() ||

@@ -27,9 +27,16 @@ PathNode default_crate_root() {
   return *parse_mod_path(tokens);
 }
 
+// The string literal that a key's value is, bare or passed on by a macro
+// inside invisible groups.
+std::optional<StrLiteral> str_literal_of(const ExprNode& value) {
+  const Token* literal = literal_of(value.tokens);
+  if (literal == nullptr) return std::nullopt;
+  return parse_str_literal(*literal);
+}
+
 // The path of a `crate = "..."` string, read from the literal's content.
-Result<PathNode> crate_path_from(const ExprNode& value) {
-  const StrLiteral& lit = *value.str_lit;
+Result<PathNode> crate_path_from(const StrLiteral& lit) {
   Span at = lit.token.span;
   Result<TokenStream> tokens = tokens_of_str_literal(lit);
   if (!tokens) return fail(at, std::string(kCrateNeedsPath));
@@ -101,8 +108,10 @@ Result<void> Ctx::read_key(const MetaItem& item) {
     };
     if (item.form != MetaItem::Form::NameValue) return needs_path();
     Result<ExprNode> value = parse_expr(item.value);
-    if (!value || value->kind != ExprNode::Kind::StrLit) return needs_path();
-    QV_TRY_ASSIGN(crate_root, crate_path_from(*value));
+    std::optional<StrLiteral> lit;
+    if (value) lit = str_literal_of(*value);
+    if (!lit) return needs_path();
+    QV_TRY_ASSIGN(crate_root, crate_path_from(*lit));
     return {};
   }
   if (path_is_ident(key, kOnErrorKey)) {
@@ -113,17 +122,17 @@ Result<void> Ctx::read_key(const MetaItem& item) {
       return fail(after, "expected `=`");
     }
     QV_TRY_ASSIGN(ExprNode value, parse_expr(item.value, item.eq_span));
-    if (value.kind != ExprNode::Kind::StrLit) {
+    std::optional<StrLiteral> lit = str_literal_of(value);
+    if (!lit) {
       return fail(
           ExpansionError::spanning(value.tokens, "expected string literal"));
     }
-    const StrLiteral& lit = *value.str_lit;
-    if (lit.value == "skip") {
+    if (lit->value == "skip") {
       skip_errors = true;
-    } else if (lit.value == "fail") {
+    } else if (lit->value == "fail") {
       skip_errors = false;
     } else {
-      return fail(lit.token.span, std::string(kBadOnError));
+      return fail(lit->token.span, std::string(kBadOnError));
     }
     return {};
   }

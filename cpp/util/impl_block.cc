@@ -179,13 +179,9 @@ std::vector<TokenStream> ImplBlockBuilder::type_args() const {
   std::vector<TokenStream> out;
   for (const GenericParamDecl& p : ctx_.ast.generics.params) {
     switch (p.kind) {
-      case GenericParamDecl::Kind::Lifetime: {
-        TokenStream lt;
-        lt.push_token(p.lifetime_tick);
-        lt.push_token(p.ident);
-        out.push_back(std::move(lt));
+      case GenericParamDecl::Kind::Lifetime:
+        out.push_back(p.lifetime);
         break;
-      }
       case GenericParamDecl::Kind::Type:
         out.push_back(tokens_of(p.ident));
         break;

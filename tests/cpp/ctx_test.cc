@@ -50,6 +50,18 @@ TEST(Ctx, ReportsBadItemAttributesAtTheirSpans) {
       {"#[quarvel(on_error = \"Skip\")] struct S;",
        {"1:22: unrecognized value for `on_error` attribute from `quarvel`; "
         "expected `skip` or `fail`"}},
+      // A value in invisible groups reads as the literal it holds alone.
+      {"#[quarvel(crate = @(a::b))] struct S;",
+       {"1:11: `crate` attribute requires a path as the value"}},
+      {"#[quarvel(crate = @(\"a\" \"b\"))] struct S;",
+       {"1:11: `crate` attribute requires a path as the value"}},
+      {"#[quarvel(crate = @(\"a<T>\"))] struct S;",
+       {"1:21: `crate` attribute requires a path as the value"}},
+      {"#[quarvel(on_error = @(\"Skip\"))] struct S;",
+       {"1:24: unrecognized value for `on_error` attribute from `quarvel`; "
+        "expected `skip` or `fail`"}},
+      {"#[quarvel(on_error = @(skip))] struct S;",
+       {"1:23: expected string literal"}},
       {"#[quarvel(invariant(a))] struct S;",
        {"call_site: unknown attribute encountered: invariant"}},
       // The first bad key wins; the misplaced invariant is not looked at.
@@ -103,6 +115,29 @@ TEST(Ctx, CratePathsFollowTheOverride) {
     EXPECT_EQ(
         token_texts(ctx->core_path()),
         expected(std::string(c.root) + "::util::macro_util::core_reexport"));
+  }
+}
+
+// As a macro passes a `$s:literal` or `$e:expr` on: in invisible groups.
+TEST(Ctx, ValuesInInvisibleGroupsReadAsTheLiteralTheyHold) {
+  struct Case {
+    const char* attrs;
+    const char* root;
+    bool skip;
+  } cases[] = {
+      {"#[quarvel(crate = @(\"a::b\"))]", "::a::b", false},
+      {"#[quarvel(crate = @(@(\"crate::a\")))]", "crate::a", false},
+      {"#[quarvel(on_error = @(\"skip\"))]", "::quarvel", true},
+      {"#[quarvel(@(on_error = \"skip\"), crate = @(\"b\"))]", "::b", true},
+  };
+  for (const Case& c : cases) {
+    std::string src = std::string(c.attrs) + " struct S;";
+    Result<InputItem> parsed = parse_input_item(lexed_with_groups(src).tokens);
+    ASSERT_TRUE(parsed) << src << ": " << parsed.error().message();
+    Result<Ctx> ctx = Ctx::try_from_derive_input(std::move(*parsed));
+    ASSERT_TRUE(ctx) << src << ": " << ctx.error().message();
+    EXPECT_EQ(token_texts(ctx->crate_root.tokens), expected(c.root)) << src;
+    EXPECT_EQ(ctx->skip_errors, c.skip) << src;
   }
 }
 

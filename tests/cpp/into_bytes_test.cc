@@ -277,34 +277,9 @@ TEST(IntoBytesStruct, Refusals) {
       {{std::string(kSkip) + "struct S<T>(T);", block(kOnErrorGate)}});
 }
 
-// `@( ... )` in the text becomes an invisible group, as a macro's `$t:ty`
-// hands it over.
-TokenStream with_invisible_groups(const TokenStream& in, size_t begin,
-                                  size_t end) {
-  TokenStream out;
-  for (size_t i = begin; i < end;) {
-    if (in[i].is_punct('@') && i + 1 < end &&
-        in[i + 1].is_open(Delimiter::Parenthesis)) {
-      size_t close = in.tree_end(i + 1) - 1;
-      out.push_group(Delimiter::None, with_invisible_groups(in, i + 2, close),
-                     in[i + 1].span);
-      i = close + 1;
-    } else if (in[i].is_open()) {
-      size_t close = in.tree_end(i) - 1;
-      out.push_group(in[i].delimiter, with_invisible_groups(in, i + 1, close),
-                     in[i].span);
-      i = close + 1;
-    } else {
-      out.push_token(in[i]);
-      ++i;
-    }
-  }
-  return out;
-}
-
 TokenStream grouped(std::string_view text) {
   TokenStream tokens = expected_stream(text);
-  return with_invisible_groups(tokens, 0, tokens.size());
+  return with_invisible_groups(tokens);
 }
 
 TypeNode type(std::string_view text) { return TypeNode{grouped(text)}; }

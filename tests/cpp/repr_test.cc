@@ -10,6 +10,7 @@
 
 #include "platform/lexer.h"
 #include "platform/syntax.h"
+#include "support.h"
 
 namespace qv::repr {
 namespace {
@@ -42,7 +43,8 @@ std::string integer_word(PrimitiveRepr prim) {
   return "?";
 }
 
-// Attributes lexed on one line, every token at its own input span.
+// Attributes lexed on one line, every token at its own input span; `@( )`
+// is an invisible group, as a macro's fragment arrives.
 struct Parsed {
   std::string text;
   LexedSource lexed;
@@ -58,7 +60,8 @@ Parsed parse(std::string_view attrs) {
     return parsed;
   }
   parsed.lexed = std::move(*lexed);
-  Result<InputItem> item = parse_input_item(parsed.lexed.tokens);
+  Result<InputItem> item =
+      parse_input_item(test::with_invisible_groups(parsed.lexed.tokens));
   if (!item) {
     ADD_FAILURE() << "parsing failed: " << item.error().message();
     return parsed;
@@ -235,6 +238,13 @@ TEST(ReprParseTest, ReadsTheValueOfPackedAndAlign) {
        "unsupported: #[repr(«packed(1)»)]"},
       {"#[repr(packed(0x8u32))]", "Rust + packed(8): #[repr(‹packed(0x8u32)›)]",
        "unsupported: #[repr(«packed(0x8u32)»)]"},
+      // A macro's `$n:literal`, `$e:expr` or `$m:meta`.
+      {"#[repr(align(@(8)))]", "Rust + align(8): #[repr(‹align(@(8))›)]"},
+      {"#[repr(C, packed(@(@(2))))]",
+       "C + packed(2): #[repr(«C», ‹packed(@(@(2)))›)]",
+       "unsupported: #[repr(C, «packed(@(@(2)))»)]"},
+      // The group carries the span of its parenthesis, past the `@`.
+      {"#[repr(@(align(4)))]", "Rust + align(4): #[repr(@‹(align(4))›)]"},
   });
 }
 
@@ -291,6 +301,9 @@ TEST(ReprParseTest, RefusesBadPackedAndAlignValues) {
       {"#[repr(align(4, 8))]", "unrecognized: #[repr(«align(4, 8)»)]"},
       {"#[repr(align(8,))]", "unrecognized: #[repr(«align(8,)»)]"},
       {"#[repr(align((8)))]", "unrecognized: #[repr(«align((8))»)]"},
+      {"#[repr(align(@(8 8)))]", "unrecognized: #[repr(«align(@(8 8))»)]"},
+      {"#[repr(align(@(-8)))]", "unrecognized: #[repr(«align(@(-8))»)]"},
+      {"#[repr(align(@((8))))]", "unrecognized: #[repr(«align(@((8)))»)]"},
       {"#[repr(align(N))]", "unrecognized: #[repr(«align(N)»)]"},
   });
 }

@@ -54,6 +54,45 @@ LexedSource lexed(std::string_view source) {
   return std::move(*result);
 }
 
+namespace {
+
+TokenStream with_invisible_groups(const TokenStream& in, size_t begin,
+                                  size_t end) {
+  TokenStream out;
+  for (size_t i = begin; i < end;) {
+    if (in[i].is_punct('@') && i + 1 < end &&
+        in[i + 1].is_open(Delimiter::Parenthesis)) {
+      size_t close = in.tree_end(i + 1) - 1;
+      out.push_group(Delimiter::None, with_invisible_groups(in, i + 2, close),
+                     in[i + 1].span);
+      out[out.size() - 1].span = in[close].span;
+      i = close + 1;
+    } else if (in[i].is_open()) {
+      size_t close = in.tree_end(i) - 1;
+      out.push_group(in[i].delimiter, with_invisible_groups(in, i + 1, close),
+                     in[i].span);
+      out[out.size() - 1].span = in[close].span;
+      i = close + 1;
+    } else {
+      out.push_token(in[i]);
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TokenStream with_invisible_groups(const TokenStream& tokens) {
+  return with_invisible_groups(tokens, 0, tokens.size());
+}
+
+LexedSource lexed_with_groups(std::string_view source) {
+  LexedSource src = lexed(source);
+  src.tokens = with_invisible_groups(src.tokens);
+  return src;
+}
+
 InputItem item(std::string_view source) {
   Result<InputItem> parsed = parse_input_item(lexed(source).tokens);
   if (!parsed) throw std::runtime_error(parsed.error().message());
@@ -88,7 +127,7 @@ std::string where(const LexedSource& source, Span span) {
 
 std::vector<std::string> error_lines(std::string_view derive,
                                      std::string_view source) {
-  LexedSource input = lexed(source);
+  LexedSource input = lexed_with_groups(source);
   std::optional<MacroId> id = macro_by_name(derive);
   if (!id) throw std::runtime_error("unknown derive");
   TokenStream output = expand(*id, input.tokens);

@@ -25,6 +25,14 @@ TokenStream expected_stream(std::string_view text);
 // Lexes `source`; fails the test on a lexing error.
 LexedSource lexed(std::string_view source);
 
+// `@( ... )` becomes an invisible group with the spans of its parentheses,
+// as a macro hands over a substituted fragment.
+TokenStream with_invisible_groups(const TokenStream& tokens);
+
+// Lexes `source` like `lexed`, then turns each `@( ... )` into an invisible
+// group.
+LexedSource lexed_with_groups(std::string_view source);
+
 // Parses `source` as a derive input; fails the test on an error.
 InputItem item(std::string_view source);
 
@@ -38,7 +46,8 @@ TokenStream expand_source(std::string_view derive, std::string_view source);
 // Where `span` starts in `source`: `LINE:COL`, `call_site` or `mixed_site`.
 std::string where(const LexedSource& source, Span span);
 
-// One `LINE:COL: message` line per `compile_error!` of the expansion.
+// One `LINE:COL: message` line per `compile_error!` of the expansion of
+// `source`, read with `lexed_with_groups`.
 std::vector<std::string> error_lines(std::string_view derive,
                                      std::string_view source);
 

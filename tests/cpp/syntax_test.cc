@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "entry.h"
 #include "platform/lexer.h"
 #include "support.h"
 
@@ -301,7 +302,7 @@ TEST(Syntax, GenericParamParts) {
   }
   Result<GenericParamDecl> lifetime = parse_generic_param(lexed("'a").tokens);
   ASSERT_TRUE(lifetime);
-  EXPECT_TRUE(lifetime->lifetime_tick.is_punct('\''));
+  EXPECT_EQ(token_texts(lifetime->lifetime), expected("'a"));
 }
 
 TEST(Syntax, WherePredicates) {
@@ -768,6 +769,83 @@ TEST(Syntax, InvisibleGroupsAreAtomicOrReadThrough) {
       parse_type(concat({invisible(lexed("u8").tokens), lexed("u8").tokens})));
 }
 
+TEST(Syntax, InvisibleGroupsHoldingOneLifetimeLiteralNameOrPathReadAsIt) {
+  // `@(...)` is an invisible group, as `macro_rules!` passes on fragments.
+  const char* accepted[] = {
+      "struct R<@('a)> { a: &@('a) u8 }",
+      "struct R { a: &@('static) u8 }",
+      "struct R<'b> where 'b: @('static), { a: &'b u8 }",
+      "struct R<'b, @('a): @('b) + 'b, T: @('a)> where @('a): 'b, T: @('a);",
+      "struct R { a: &@('a) mut u8, b: X<@('a)>, c: &@('a) (dyn A + @('a)) }",
+      "struct R<@(@('a))> { a: &@(@('a)) u8 }",
+      "struct R<F> where for<@('a)> F: Fn(&@('a) u8) { f: F }",
+      "struct R(extern @(\"C\") fn());",
+      "struct R<const N: usize = @(3)>([u8; @(3)]);",
+      "struct @(R)<@(T)> { @(a): @(T) }",
+      "enum E { @(A) = @(1) }",
+      "enum E { A = @('a): loop { break @('a) 1 } }",
+      "#[@(repr)(C)] #[@(@(a::b)) = 1] struct R;",
+  };
+  for (const char* source : accepted) {
+    Result<InputItem> item = parse_input_item(lexed_with_groups(source).tokens);
+    EXPECT_TRUE(item) << source << ": " << (item ? "" : item.error().message());
+  }
+
+  // A group that holds more than the one token is not read inside.
+  const struct {
+    const char* source;
+    const char* error;
+  } refused[] = {
+      {"struct R<@('a 'b)>;", "1:11: expected generic parameter"},
+      {"struct R<@(@('a) x)>;", "1:11: expected generic parameter"},
+      {"struct @(R S);", "1:9: expected identifier"},
+      {"struct R { a: &@('a) }",
+       "1:22: unexpected end of input, expected type"},
+      {"#[@(a b)(C)] struct R;", "1:7: unexpected token"},
+  };
+  for (const auto& c : refused) {
+    LexedSource src = lexed_with_groups(c.source);
+    EXPECT_EQ(error_at(src, parse_input_item(src.tokens)), c.error) << c.source;
+  }
+}
+
+TEST(Syntax, GroupedParametersAreCopiedAsGiven) {
+  LexedSource src = lexed_with_groups("struct R<@('a): 'b, @(T)>;");
+  Result<InputItem> parsed = parse_input_item(src.tokens);
+  ASSERT_TRUE(parsed) << parsed.error().message();
+  const GenericParamDecl& lifetime = parsed->generics.params[0];
+  EXPECT_EQ(lifetime.kind, GenericParamDecl::Kind::Lifetime);
+  EXPECT_EQ(lifetime.ident.text, "a");
+  EXPECT_EQ(token_texts(parsed->generics.impl_generics()),
+            (std::vector<std::string>{"<", "«", "'", "a", "»", ":", "'", "b",
+                                      ",", "«", "T", "»", ">"}));
+  TokenStream args = parsed->generics.type_generics();
+  EXPECT_EQ(token_texts(args),
+            (std::vector<std::string>{"<", "«", "'", "a", "»", ",", "T", ">"}));
+  EXPECT_EQ(where(src, args[1].span), "1:11");  // the group, with its span
+}
+
+TEST(Syntax, LiteralOfLooksThroughInvisibleGroups) {
+  const struct {
+    const char* source;
+    const char* literal;  // null when there is none
+  } cases[] = {
+      {"8", "8"},         {"@(8)", "8"},       {"@(@(\"a\"))", "\"a\""},
+      {"@()", nullptr},   {"@(8 8)", nullptr}, {"@(8) 8", nullptr},
+      {"@(-8)", nullptr}, {"@((8))", nullptr}, {"x", nullptr},
+  };
+  for (const auto& c : cases) {
+    TokenStream tokens = lexed_with_groups(c.source).tokens;
+    const Token* literal = literal_of(tokens);
+    if (c.literal == nullptr) {
+      EXPECT_EQ(literal, nullptr) << c.source;
+    } else {
+      ASSERT_NE(literal, nullptr) << c.source;
+      EXPECT_EQ(literal->text, c.literal) << c.source;
+    }
+  }
+}
+
 // ---- Malformed input
 // ----------------------------------------------------------
 
@@ -890,13 +968,97 @@ TEST(Syntax, DeepNestingIsAnErrorNotACrash) {
   EXPECT_EQ(items.error().message(), "nesting too deep");
 }
 
+// Groups of every delimiter, invisible ones included, nest at most 256 deep,
+// counted from the item's top level wherever they stand: the first group past
+// the limit is the one refused.
+TEST(Syntax, GroupsNestAtMostTheLimitDeepAnywhereInTheItem) {
+  const struct {
+    std::string before;
+    std::string open;  // a group's opening text; `@(` is invisible
+    std::string inner;
+    std::string close;
+    std::string after;
+    size_t enclosing;  // groups around the first `open`
+  } positions[] = {
+      {"enum E { A = ", "(", "1", ")", " }", 1},
+      {"struct S<const N: usize = {", "(", "1", ")", "}>;", 1},
+      {"#[quarvel(invariant(", "(", "1", ")", "))] struct S;", 3},
+      {"struct S { #[quarvel(invariant(", "[", "a", "]", "))] a: u8 }", 4},
+      {"#[repr(C, align(", "{", "1", "}", "))] struct S;", 3},
+      {"struct S { a: [u8; ", "(", "1", ")", "] }", 2},
+      {"struct S { a: ", "@(", "u8", ")", " }", 1},
+      {"struct S<T = ", "@(", "u8", ")", ">;", 0},
+      {"#[", "@(", "inline", ")", "] struct S;", 1},
+  };
+  for (const auto& p : positions) {
+    size_t fits = 256 - p.enclosing;
+    auto source = [&](size_t levels) {
+      return p.before + repeated(p.open, levels) + p.inner +
+             repeated(p.close, levels) + p.after;
+    };
+    std::string deepest = source(fits);
+    Result<InputItem> accepted =
+        parse_input_item(lexed_with_groups(deepest).tokens);
+    EXPECT_TRUE(accepted) << deepest.substr(0, 40) << ": "
+                          << (accepted ? "" : accepted.error().message());
+    std::string too_deep = source(fits + 1);
+    LexedSource src = lexed_with_groups(too_deep);
+    // The group's span is that of the last character of `open`.
+    std::string at =
+        "1:" + std::to_string(p.before.size() + (fits + 1) * p.open.size());
+    EXPECT_EQ(error_at(src, parse_input_item(src.tokens)),
+              at + ": nesting too deep")
+        << too_deep.substr(0, 40);
+  }
+}
+
+// `levels` groups of `delimiter` around `inner`, built flat: wrapping one
+// group at a time would copy the stream at every level.
+TokenStream nested(Delimiter delimiter, size_t levels,
+                   const TokenStream& inner) {
+  TokenStream out;
+  for (size_t i = 0; i < levels; ++i) {
+    Token open;
+    open.kind = TokenKind::Open;
+    open.delimiter = delimiter;
+    open.inner_len = static_cast<uint32_t>(inner.size() + 2 * (levels - 1 - i));
+    out.push_token(open);
+  }
+  out.append(inner);
+  for (size_t i = 0; i < levels; ++i) {
+    Token close;
+    close.kind = TokenKind::Close;
+    close.delimiter = delimiter;
+    out.push_token(close);
+  }
+  return out;
+}
+
+TEST(Syntax, AMillionLevelsAreRefusedOnTheWholeRoad) {
+  constexpr size_t kMillion = 1000000;
+  TokenStream discriminant =
+      concat({lexed("A =").tokens,
+              nested(Delimiter::Parenthesis, kMillion, lexed("1").tokens)});
+  TokenStream field =
+      concat({lexed("a:").tokens,
+              nested(Delimiter::None, kMillion, lexed("u8").tokens)});
+  TokenStream inputs[2];
+  inputs[0] = lexed("enum E").tokens;
+  inputs[0].push_group(Delimiter::Brace, discriminant, Span::call_site());
+  inputs[1] = lexed("struct S").tokens;
+  inputs[1].push_group(Delimiter::Brace, field, Span::call_site());
+  for (const TokenStream& input : inputs) {
+    std::vector<FoundCompileError> errors =
+        find_compile_errors(expand(MacroId::KnownLayout, input));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "nesting too deep");
+  }
+}
+
 TEST(Syntax, NestingBelowTheLimitAndLongFlatInputParse) {
   const std::string sources[] = {
       "struct S { a: " + repeated("(", 200) + "u8" + repeated(")", 200) + " }",
       "struct S { a: " + repeated("Vec<", 200) + "u8" + repeated(">", 200) +
-          " }",
-      // Groups in expressions are skipped whole, so their depth is free.
-      "enum E { A = " + repeated("(", 10000) + "1" + repeated(")", 10000) +
           " }",
       // Operators, prefix operators, postfix chains and `else if` chains
       // repeat without nesting.

@@ -375,6 +375,20 @@ struct Even {
     value: u8,
 }
 
+// Invariants written by a macro: a whole condition, and a literal inside
+// one, each handed over in an invisible group.
+macro_rules! bounded {
+    ($whole:expr, $limit:literal) => {
+        #[derive(TryFromBytes)]
+        #[repr(C)]
+        struct Bounded {
+            #[quarvel(invariant($whole), invariant(value.get() < $limit))]
+            value: u8,
+        }
+    };
+}
+bounded!(value.get() > 1, 5);
+
 fn valid<T: TryFromBytes>(bytes: &[u8]) -> bool {
     T::try_read_from_bytes(bytes).is_some()
 }
@@ -397,6 +411,9 @@ fn main() {
         ("neither", valid::<Code>(&[10]), false),
         ("even", valid::<Even>(&[4]), true),
         ("odd", valid::<Even>(&[5]), false),
+        ("bounded below", valid::<Bounded>(&[1]), false),
+        ("bounded", valid::<Bounded>(&[4]), true),
+        ("bounded above", valid::<Bounded>(&[5]), false),
     ];
     let mut failed = false;
     for (name, got, want) in rows {

@@ -169,6 +169,20 @@ sized_known_layout!(impl<T> PhantomData<T>);
 sized_known_layout!(impl<T> MaybeUninit<T>);
 sized_known_layout!(impl<T> ManuallyDrop<T>);
 
+unsafe impl<T: ?Sized> KnownLayout for &T {
+    type PointerMetadata = ();
+    type MaybeUninit = MaybeUninit<Self>;
+    const LAYOUT: DstLayout = DstLayout::for_type::<Self>();
+
+    fn raw_from_ptr_len(bytes: NonNull<u8>, _meta: ()) -> NonNull<Self> {
+        bytes.cast::<Self>()
+    }
+
+    fn pointer_to_metadata(_ptr: *mut Self) {}
+
+    fn only_derive_is_allowed_to_implement_this_trait() {}
+}
+
 unsafe impl<T, const N: usize> KnownLayout for [T; N] {
     type PointerMetadata = ();
     type MaybeUninit = MaybeUninit<Self>;
