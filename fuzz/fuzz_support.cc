@@ -1,14 +1,17 @@
 #include "fuzz_support.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
 #include "abi/abi.h"
 #include "abi/wire.h"
 #include "platform/lexer.h"
+#include "platform/unicode.h"
 
 namespace qv::fuzz {
 
@@ -116,18 +119,62 @@ bool track_depth(const Record& record, size_t& depth) {
   return true;
 }
 
-std::vector<uint8_t> encoded_record(uint8_t tag, bool raw,
-                                    std::string_view text) {
-  std::vector<uint8_t> out{tag};
-  if (tag == kIdent) out.push_back(raw ? 1 : 0);
+// A literal token in the input format.
+std::vector<uint8_t> encoded_literal(std::string_view text) {
+  std::vector<uint8_t> out{kLiteral};
   auto len = static_cast<uint32_t>(text.size());
   for (int i = 0; i < 4; ++i) out.push_back((len >> (8 * i)) & 0xff);
   out.insert(out.end(), text.begin(), text.end());
   return out;
 }
 
+// The code point at the front of `text`, which it then drops; nullopt for
+// malformed UTF-8 (overlong forms and surrogates included).
+std::optional<char32_t> pop_code_point(std::string_view& text) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  size_t len = lead < 0x80   ? 1
+               : lead < 0xC2 ? 0
+               : lead < 0xE0 ? 2
+               : lead < 0xF0 ? 3
+               : lead < 0xF5 ? 4
+                             : 0;
+  if (len == 0 || text.size() < len) return std::nullopt;
+  static constexpr std::array<unsigned char, 5> kLeadMask = {0, 0x7F, 0x1F,
+                                                             0x0F, 0x07};
+  char32_t c = lead & kLeadMask[len];
+  for (size_t i = 1; i < len; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (byte(i) & 0x3F);
+  }
+  static constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800,
+                                                        0x10000};
+  if (c < kSmallest[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  text.remove_prefix(len);
+  return c;
+}
+
+// Whether the compiler makes an identifier of `text` (written `r#text` when
+// raw), decided from the Unicode tables alone so that the lexer is checked
+// too.
+bool is_compiler_identifier(bool raw, std::string_view text) {
+  if (raw && (text == "_" || text == "self" || text == "super" ||
+              text == "crate" || text == "Self")) {
+    return false;
+  }
+  std::optional<char32_t> first = pop_code_point(text);
+  if (!first || !(*first == '_' || is_xid_start(*first))) return false;
+  while (!text.empty()) {
+    std::optional<char32_t> next = pop_code_point(text);
+    if (!next || !is_xid_continue(*next)) return false;
+  }
+  return true;
+}
+
 // Whether `source` lexes to exactly the one token `expected` (in the input
-// format): the compiler's lexer and ours agree on identifiers and literals.
+// format).
 bool lexes_to(const std::string& source, const std::vector<uint8_t>& expected) {
   Result<TokenStream> lexed = lex_with_span(source, Span::call_site());
   return lexed && wire::encode_input(*lexed) == expected;
@@ -148,20 +195,15 @@ class TextChecker {
 
  private:
   static bool check(const Record& record) {
-    std::vector<uint8_t> expected =
-        encoded_record(record.tag, record.raw, record.text);
     if (record.tag == kIdent) {
-      std::string source(record.raw ? "r#" : "");
-      source += record.text;
-      return lexes_to(source, expected);
+      return is_compiler_identifier(record.raw, record.text);
     }
     // The compiler also takes a negative number as one literal.
     std::string_view text = record.text;
     if (text.size() > 1 && text[0] == '-' && text[1] >= '0' && text[1] <= '9') {
       text.remove_prefix(1);
-      expected = encoded_record(kLiteral, false, text);
     }
-    return lexes_to(std::string(text), expected);
+    return lexes_to(std::string(text), encoded_literal(text));
   }
 
   std::unordered_set<std::string> valid_;
