@@ -35,9 +35,7 @@ bash tests/build/run.sh
 step "Packed crate"
 cargo package -p quarvel-derive --allow-dirty --quiet
 
-if [[ -x fuzz/run.sh && $fuzz_seconds != 0 ]] && command -v clang++ >/dev/null; then
-  step "Fuzzing, ${fuzz_seconds} s per target"
-  CXX=clang++ CXXFLAGS= cmake -S . -B "$build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$build-fuzz" -j"$jobs"
-  fuzz/run.sh "$build-fuzz" "$fuzz_seconds"
+if [[ $fuzz_seconds != 0 ]] && command -v clang++ >/dev/null; then
+  step "Fuzzing under ASan and UBSan, ${fuzz_seconds} s per target"
+  CXX=clang++ CXXFLAGS= JOBS=$jobs fuzz/run.sh "$build-fuzz" "$fuzz_seconds"
 fi
