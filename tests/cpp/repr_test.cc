@@ -405,12 +405,14 @@ TEST(ReprParseTest, RawHintsFollowSourceOrderAcrossAttributes) {
     hints.push_back(raw.value);
     spans.push_back(marked(parsed, {{raw.span}}));
   }
-  EXPECT_EQ(hints, (std::vector<RawRepr>{
-                       {RawRepr::Kind::C, std::nullopt},
-                       {RawRepr::Kind::PackedDefault, std::nullopt},
-                       {RawRepr::Kind::PackedExplicit, NonZeroU32::make(1)},
-                       {RawRepr::Kind::Align, NonZeroU32::make(4)},
-                   }));
+  EXPECT_EQ(
+      hints,
+      (std::vector<RawRepr>{
+          {RawRepr::Kind::C, std::nullopt, std::nullopt},
+          {RawRepr::Kind::PackedDefault, std::nullopt, std::nullopt},
+          {RawRepr::Kind::PackedExplicit, NonZeroU32::make(1), std::nullopt},
+          {RawRepr::Kind::Align, NonZeroU32::make(4), std::nullopt},
+      }));
   EXPECT_EQ(
       spans,
       (std::vector<std::string>{
