@@ -62,11 +62,9 @@ Result<TokenStream> tag_definitions(const Ctx& ctx, const EnumData& data,
 
 Result<TokenStream> derive_is_safe(const Ctx& ctx, const EnumData& data,
                                    const repr::EnumTypeRepr& repr) {
-  if (!repr.is_c() && !repr.is_primitive()) {
-    return fail(ExpansionError::spanning(
-        ctx.ast.tokens,
-        "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
-        "this type's memory layout"));
+  if (std::optional<ExpansionError> refusal =
+          repr::refusal_unless_c_or_int(repr, ctx.ast.tokens)) {
+    return fail(std::move(*refusal));
   }
   size_t max_fields = 0;
   for (const VariantDecl& v : data.variants) {

@@ -16,6 +16,9 @@ constexpr std::string_view kConflict =
     "this conflicts with another representation hint";
 constexpr std::string_view kUnsupported =
     "unsupported representation hint for the decorated type";
+constexpr std::string_view kNeedsCOrInt =
+    "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
+    "this type's memory layout";
 constexpr std::string_view kAlignGt1 =
     "cannot derive `Unaligned` on type with alignment greater than 1";
 
@@ -370,6 +373,18 @@ std::string_view Repr<Prim, Packed>::repr_type_name() const {
       *repr.primitive(), [](PrimitiveRepr prim) -> std::string_view {
         return primitive_row(prim).repr_name;
       });
+}
+
+std::optional<ExpansionError> refusal_unless_c_or_int(const EnumTypeRepr& repr,
+                                                      Span at) {
+  if (repr.is_c() || repr.is_primitive()) return std::nullopt;
+  return ExpansionError(at, std::string(kNeedsCOrInt));
+}
+
+std::optional<ExpansionError> refusal_unless_c_or_int(
+    const EnumTypeRepr& repr, const TokenStream& tokens) {
+  if (repr.is_c() || repr.is_primitive()) return std::nullopt;
+  return ExpansionError::spanning(tokens, std::string(kNeedsCOrInt));
 }
 
 // ---- Re-emission ------------------------------------------------------------

@@ -320,6 +320,15 @@ using RecordRepr = Repr<Disabled, NonZeroU32>;
 using EnumTypeRepr = Repr<PrimitiveRepr, Disabled>;
 using AnyRepr = Repr<PrimitiveRepr, NonZeroU32>;
 
+// The refusal of an enum whose layout a derive needs but cannot know:
+// nothing when `repr` is `C` or an integer representation, else the error at
+// `at`, or over `tokens` from the first to the last (the call site when there
+// are none).
+std::optional<ExpansionError> refusal_unless_c_or_int(const EnumTypeRepr& repr,
+                                                      Span at);
+std::optional<ExpansionError> refusal_unless_c_or_int(
+    const EnumTypeRepr& repr, const TokenStream& tokens);
+
 // ---- Re-emission ------------------------------------------------------------
 
 // Each appends one `#[repr(...)]` attribute whose every token carries the
