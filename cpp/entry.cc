@@ -1,3 +1,5 @@
+// The registration table of the fifteen macros and the roads their inputs
+// take: a plain derive, `most_traits`, or the test macro's empty expansion.
 #include "entry.h"
 
 #include <iterator>
@@ -8,6 +10,7 @@
 #include "derive/known_layout.h"
 #include "derive/project.h"
 #include "derive/try_from_bytes.h"
+#include "derive/unaligned.h"
 #include "platform/syntax.h"
 #include "util/ctx.h"
 

@@ -1,3 +1,5 @@
+// The C ABI's functions: every exception and failure turned into a
+// compile error or a status, never crossing into the caller.
 #include "abi/abi.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Encoding and decoding of the token buffers that cross the C ABI; every
+// read is bounds-checked, so a malformed buffer is an error, not a crash.
 #include "abi/wire.h"
 
 #include <limits>

@@ -1,3 +1,5 @@
+// The `FromZeros` and `FromBytes` derives, each chained after the derive of
+// the trait it implies.
 #include "derive/from_bytes.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The `IntoBytes` derive for structs, enums and unions, with the padding
+// check that each form's layout needs.
 #include "derive/into_bytes.h"
 
 #include <stdexcept>

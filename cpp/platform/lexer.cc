@@ -1,3 +1,5 @@
+// The lexer: source text into tokens with input spans, doc comments into
+// `#[doc]` attributes, and errors at the position where lexing stopped.
 #include "platform/lexer.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Reading `#[repr(...)]` hints into the representation model, the queries
+// the derives ask of it, and its re-emission as attributes.
 #include "repr/repr.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// The trait vocabulary: each kind's name, and the paths and generic
+// arguments with which traits appear in generated code.
 #include "util/trait.h"
 
 #include <iterator>
