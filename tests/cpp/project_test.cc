@@ -70,19 +70,22 @@ TEST(ProjectStructUnion, Implementations) {
        {{"pub(crate)", "len", "___QvField_len", "u32"},
         {"pub", "b", "___QvField_b", "u8"}}},
       {"union U { a: u8, b: u16 }",
-       {.ty = "U<>", .vid = kUnionId, .is_union = true},
+       {.ty = "U<>", .variant_id = kUnionId, .is_union = true},
        {{"", "a", "___QvField_a", "u8"}, {"", "b", "___QvField_b", "u16"}}},
       {"#[repr(C)] union U { a: u8 }",
-       {.ty = "U<>", .vid = kReprCUnionId, .is_union = true},
+       {.ty = "U<>", .variant_id = kReprCUnionId, .is_union = true},
        {{"", "a", "___QvField_a", "u8"}}},
       {"#[repr(C, packed)] union U { a: u8 }",
-       {.ty = "U<>", .vid = kReprCUnionId, .is_union = true, .packed = true},
+       {.ty = "U<>",
+        .variant_id = kReprCUnionId,
+        .is_union = true,
+        .packed = true},
        {{"", "a", "___QvField_a", "u8"}}},
       {"#[repr(transparent)] union U { a: u8 }",
-       {.ty = "U<>", .vid = kUnionId, .is_union = true},
+       {.ty = "U<>", .variant_id = kUnionId, .is_union = true},
        {{"", "a", "___QvField_a", "u8"}}},
       {"#[repr(packed)] union U { a: u8 }",
-       {.ty = "U<>", .vid = kUnionId, .is_union = true, .packed = true},
+       {.ty = "U<>", .variant_id = kUnionId, .is_union = true, .packed = true},
        {{"", "a", "___QvField_a", "u8"}}},
       {"#[repr(packed)] struct S { a: u16 }",
        {.packed = true},
@@ -135,7 +138,7 @@ TEST(ProjectStructUnion, ClientsDifferOnlyInTheClientPath) {
     Ctx ctx = ctx_for(src);
     Record shape;
     shape.is_union = std::holds_alternative<UnionData>(ctx.ast.data);
-    if (shape.is_union) shape.vid = kUnionId;
+    if (shape.is_union) shape.variant_id = kUnionId;
     for (auto [client, name] :
          {std::pair{Client::ProjectDerive, "ProjectDerive"},
           std::pair{Client::TryFromBytesDerive, "TryFromBytesDerive"}}) {
@@ -215,14 +218,15 @@ TEST(ProjectStructUnion, VariantIds) {
   for (const Case& c : cases) {
     LexedSource src = lexed(c.input);
     Ctx ctx = *Ctx::try_from_derive_input(*parse_input_item(src.tokens));
-    Result<ExprNode> vid = derive::project::struct_union_variant_id(ctx);
-    if (!vid) {
-      EXPECT_EQ(where(src, vid.error().start()) + ": " + vid.error().message(),
+    Result<ExprNode> variant_id = derive::project::struct_union_variant_id(ctx);
+    if (!variant_id) {
+      EXPECT_EQ(where(src, variant_id.error().start()) + ": " +
+                    variant_id.error().message(),
                 c.result)
           << c.input;
       continue;
     }
-    EXPECT_EQ(token_texts(vid->tokens), expected(c.result)) << c.input;
+    EXPECT_EQ(token_texts(variant_id->tokens), expected(c.result)) << c.input;
   }
 }
 

@@ -106,7 +106,7 @@ std::string enum_internal_types(const EnumShape& e) {
          union_fields + "__nonempty: (), } " +
          record({.ty = "___QuarvelVariants<" + e.args + ">",
                  .params = e.params,
-                 .vid = kReprCUnionId,
+                 .variant_id = kReprCUnionId,
                  .is_union = true,
                  .client = e.client,
                  .head = e.head},
@@ -128,10 +128,10 @@ std::string enum_field_impls(const EnumShape& e, const EnumVariant& v,
   const auto& [name, ty] = v.fields[index];
   std::string cp = client_path(e.client);
   std::string self_ty = "E<" + e.args + ">";
-  std::string vid = ident_id(v.ident);
+  std::string variant_id = ident_id(v.ident);
   std::string fid = ident_id(name);
   std::string has_field =
-      "::quarvel::HasField<" + cp + ", (), " + vid + ", " + fid + ">";
+      "::quarvel::HasField<" + cp + ", (), " + variant_id + ", " + fid + ">";
   auto step = [&](const std::string& variant_id, const std::string& field) {
     return ".project::<_, Projection<" + cp + ", _, " + variant_id + ", " +
            ident_id(field) + ">>()";
@@ -165,7 +165,7 @@ std::string enum_field_impls(const EnumShape& e, const EnumVariant& v,
         "::quarvel::ProjectField<" + cp +
             ", (), (___QvAliasing, "
             "___QvAlignment, " +
-            v_ty + "), " + vid + ", " + fid + ">",
+            v_ty + "), " + variant_id + ", " + fid + ">",
         self_ty, e.preds,
         "type Error = " + (safe ? std::string("()") : kInfallible) +
             "; type Invariants = (___QvAliasing, ___QvAlignment, " + v_ty +
@@ -187,7 +187,7 @@ std::string record_field_block(const Record& r, const RecordField& f) {
   std::string cp = client_path(r.client);
   std::string fid = ident_id(f.name);
   std::string has_field = "::quarvel::HasField<" + cp + ", " + f.marker + ", " +
-                          r.vid + ", " + fid + ">";
+                          r.variant_id + ", " + fid + ">";
   std::string out =
       f.vis + " enum " + f.marker + " {} " +
       impl_block(r.head, r.params, has_field, r.ty, r.preds,
@@ -209,7 +209,7 @@ std::string record_field_block(const Record& r, const RecordField& f) {
     out += impl_block(r.head, params,
                       "::quarvel::ProjectField<" + cp + ", " + f.marker +
                           ", (" + r.aliasing + ", " + r.alignment + ", " +
-                          validity + "), " + r.vid + ", " + fid + ">",
+                          validity + "), " + r.variant_id + ", " + fid + ">",
                       r.ty, r.preds,
                       "type Error = " + kInfallible + "; type Invariants = (" +
                           r.aliasing + ", " + out_alignment + ", " + validity +

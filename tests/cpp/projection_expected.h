@@ -26,7 +26,7 @@ struct Record {
   std::string ty = "S<>";  // the type with the builder's arguments
   std::string params{};    // the item's parameters in an impl
   std::string preds{};     // its where predicates, each with a comma
-  std::string vid = kStructId;
+  std::string variant_id = kStructId;
   bool is_union = false;
   bool packed = false;
   std::string client = "ProjectDerive";

@@ -37,8 +37,8 @@ const std::string kUnchecked =
     "{ true }";
 
 std::string general(const std::string& body,
-                    const std::string& cand = "candidate") {
-  return "#[inline] fn is_safe<___QvAlignment>(mut " + cand +
+                    const std::string& candidate = "candidate") {
+  return "#[inline] fn is_safe<___QvAlignment>(mut " + candidate +
          ": ::quarvel::Maybe<'_, Self, ___QvAlignment>,) -> " + kCore +
          "::primitive::bool where ___QvAlignment: "
          "::quarvel::invariant::Alignment, { " +
@@ -46,15 +46,15 @@ std::string general(const std::string& body,
 }
 
 // The check of one field, without `.is_ok()`.
-std::string check(const std::string& vid, const std::string& name,
-                  const std::string& cand = "candidate") {
-  return "::quarvel::into_inner!(" + cand +
+std::string check(const std::string& variant_id, const std::string& name,
+                  const std::string& candidate = "candidate") {
+  return "::quarvel::into_inner!(" + candidate +
          ".project::<::quarvel::project_clients::TryFromBytesDerive, _, { " +
-         vid + " }, { ::quarvel::ident_id!(" + name +
+         variant_id + " }, { ::quarvel::ident_id!(" + name +
          ") },>()).try_into_safe::<_, ::quarvel::BecauseImmutable>()";
 }
 
-const std::string kStructVid = "::quarvel::STRUCT_VARIANT_ID";
+const std::string kStructVariantId = "::quarvel::STRUCT_VARIANT_ID";
 
 // `let #binding = match #check { ... };` of the form with invariants.
 std::string bound_check(const std::string& binding, const std::string& chk) {
@@ -103,30 +103,32 @@ TEST(TryFromBytes, StructsAndUnions) {
       {"#[repr(u8)] struct S;", impl("S<>", "", general("true")), ""},
       {"struct S { a: u8, b: u16 }",
        impl("S<>", u8_pred + " u16: ::quarvel::TryFromBytes,",
-            general("true && " + check(kStructVid, "a") + ".is_ok() && " +
-                    check(kStructVid, "b") + ".is_ok()")),
+            general("true && " + check(kStructVariantId, "a") + ".is_ok() && " +
+                    check(kStructVariantId, "b") + ".is_ok()")),
        record({.client = kClient}, {{"", "a", "___QvField_a", "u8"},
                                     {"", "b", "___QvField_b", "u16"}})},
       {"struct S(u8, u16);",
        impl("S<>", u8_pred + " u16: ::quarvel::TryFromBytes,",
-            general("true && " + check(kStructVid, "0") + ".is_ok() && " +
-                    check(kStructVid, "1") + ".is_ok()")),
+            general("true && " + check(kStructVariantId, "0") + ".is_ok() && " +
+                    check(kStructVariantId, "1") + ".is_ok()")),
        record({.client = kClient}, {{"", "0", "___QvField_0", "u8"},
                                     {"", "1", "___QvField_1", "u16"}})},
       {"struct S { r#type: u8 }",
        impl("S<>", u8_pred,
-            general("true && " + check(kStructVid, "r#type") + ".is_ok()")),
+            general("true && " + check(kStructVariantId, "r#type") +
+                    ".is_ok()")),
        record({.client = kClient}, {{"", "r#type", "___QvField_type", "u8"}})},
       {"struct S { candidate: u8 }",
        impl("S<>", u8_pred,
-            general("true && " + check(kStructVid, "candidate", "candidate_") +
+            general("true && " +
+                        check(kStructVariantId, "candidate", "candidate_") +
                         ".is_ok()",
                     "candidate_")),
        record({.client = kClient},
               {{"", "candidate", "___QvField_candidate", "u8"}})},
       {"struct S<T: Copy> where T: Sized { a: T }",
        impl("S<T>", "T: Sized, T: ::quarvel::TryFromBytes,",
-            general("true && " + check(kStructVid, "a") + ".is_ok()"),
+            general("true && " + check(kStructVariantId, "a") + ".is_ok()"),
             "T: Copy"),
        record({.ty = "S<T>",
                .params = "T: Copy",
@@ -140,17 +142,19 @@ TEST(TryFromBytes, StructsAndUnions) {
                     ".is_ok() } }() || { #[inline(always)] || { true && " +
                     check("{ ::quarvel::UNION_VARIANT_ID }", "b") +
                     ".is_ok() } }()")),
-       record(
-           {.ty = "U<>", .vid = kUnionId, .is_union = true, .client = kClient},
-           {{"", "a", "___QvField_a", "u8"},
-            {"", "b", "___QvField_b", "bool"}})},
+       record({.ty = "U<>",
+               .variant_id = kUnionId,
+               .is_union = true,
+               .client = kClient},
+              {{"", "a", "___QvField_a", "u8"},
+               {"", "b", "___QvField_b", "bool"}})},
       {"#[repr(C)] union U { a: u8 }",
        impl("U<>", u8_pred,
             general("false || { #[inline(always)] || { true && " +
                     check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
                     ".is_ok() } }()")),
        record({.ty = "U<>",
-               .vid = kReprCUnionId,
+               .variant_id = kReprCUnionId,
                .is_union = true,
                .client = kClient},
               {{"", "a", "___QvField_a", "u8"}})},
@@ -160,7 +164,7 @@ TEST(TryFromBytes, StructsAndUnions) {
                     check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
                     ".is_ok() } }()")),
        record({.ty = "U<>",
-               .vid = kReprCUnionId,
+               .variant_id = kReprCUnionId,
                .is_union = true,
                .packed = true,
                .client = kClient},
@@ -255,10 +259,11 @@ TEST(TryFromBytes, InvariantsBindEarlierFieldsOnly) {
                    let_name("x", "field_0",
                             let_name("x", "field_0",
                                      let_name("x", "field_0", "y > x"))))));
-  std::string body = "{ " + bound_check("field_0", check(kStructVid, "x")) +
-                     " " + bound_check("field_1", check(kStructVid, "y")) +
-                     " " + invariant_test(bound) + " " +
-                     bound_check("field_2", check(kStructVid, "z")) + " true }";
+  std::string body =
+      "{ " + bound_check("field_0", check(kStructVariantId, "x")) + " " +
+      bound_check("field_1", check(kStructVariantId, "y")) + " " +
+      invariant_test(bound) + " " +
+      bound_check("field_2", check(kStructVariantId, "z")) + " true }";
   std::string text = bare(
       bare(kInvariantGate + " " +
            impl("S<>",
@@ -275,14 +280,14 @@ TEST(TryFromBytes, InvariantsBindEarlierFieldsOnly) {
 
 TEST(TryFromBytes, UnionFieldInvariantsSeeTheirOwnFieldAlone) {
   const char* input = "union U { #[quarvel(invariant(a > 0))] a: u8, b: bool }";
-  const std::string vid = "{ ::quarvel::UNION_VARIANT_ID }";
+  const std::string variant_id = "{ ::quarvel::UNION_VARIANT_ID }";
   std::string bound_a =
       let_name("a", "field_0",
                let_name("a", "field_0", let_name("a", "field_0", "a > 0")));
-  std::string check_a = "{ " + bound_check("field_0", check(vid, "a")) + " " +
-                        invariant_test(bound_a) + " true }";
+  std::string check_a = "{ " + bound_check("field_0", check(variant_id, "a")) +
+                        " " + invariant_test(bound_a) + " true }";
   std::string check_b =
-      "{ " + bound_check("field_0", check(vid, "b")) + " true }";
+      "{ " + bound_check("field_0", check(variant_id, "b")) + " true }";
   std::string body = "false || { #[inline(always)] || { " + check_a +
                      " } }() || { #[inline(always)] || { " + check_b + " } }()";
   std::string text = bare(bare(
@@ -291,7 +296,7 @@ TEST(TryFromBytes, UnionFieldInvariantsSeeTheirOwnFieldAlone) {
            general(body)) +
       " " +
       record({.ty = "U<>",
-              .vid = kUnionId,
+              .variant_id = kUnionId,
               .is_union = true,
               .client = kClient,
               .head = kInvariantGate},
@@ -307,8 +312,9 @@ TEST(TryFromBytes, BindingsAvoidTheItemsIdentifiers) {
   const auto& data = std::get<StructData>(ctx.ast.data);
   std::vector<const FieldDecl*> fields = {&data.fields.fields[0],
                                           &data.fields.fields[1]};
-  TokenStream vid = expected_stream(kStructVid);
-  Result<TokenStream> out = tfb::derive_variant_is_safe(ctx, vid, fields);
+  TokenStream variant_id = expected_stream(kStructVariantId);
+  Result<TokenStream> out =
+      tfb::derive_variant_is_safe(ctx, variant_id, fields);
   ASSERT_TRUE(out);
   std::string bound = let_name(
       "b", "field_1",
@@ -320,25 +326,26 @@ TEST(TryFromBytes, BindingsAvoidTheItemsIdentifiers) {
                                                    "field_0 < b"))))));
   EXPECT_EQ(
       token_texts(*out),
-      expected("{ " + bound_check("field_0_", check(kStructVid, "field_0")) +
-               " " + bound_check("field_1", check(kStructVid, "b")) + " " +
-               invariant_test(bound) + " true }"));
+      expected("{ " +
+               bound_check("field_0_", check(kStructVariantId, "field_0")) +
+               " " + bound_check("field_1", check(kStructVariantId, "b")) +
+               " " + invariant_test(bound) + " true }"));
 }
 
 TEST(TryFromBytes, GeneratedNamesCarryTheirSpans) {
   LexedSource src = lexed("struct S { a: u8, b: u16 }");
   TokenStream out = expand(*macro_by_name("TryFromBytes"), src.tokens);
-  std::set<std::string> cand, alignment, names;
+  std::set<std::string> candidate, alignment, names;
   for (size_t i = 0; i < out.size(); ++i) {
     const Token& t = out[i];
-    if (t.is_ident("candidate")) cand.insert(where(src, t.span));
+    if (t.is_ident("candidate")) candidate.insert(where(src, t.span));
     if (t.is_ident("___QvAlignment")) alignment.insert(where(src, t.span));
     // The field names inside `ident_id!(...)`.
     if (t.is_ident("ident_id") && i + 3 < out.size()) {
       names.insert(where(src, out[i + 3].span));
     }
   }
-  EXPECT_EQ(cand, std::set<std::string>{"mixed_site"});
+  EXPECT_EQ(candidate, std::set<std::string>{"mixed_site"});
   EXPECT_EQ(alignment, std::set<std::string>{"mixed_site"});
   EXPECT_TRUE(names.contains("1:12"));  // a
   EXPECT_TRUE(names.contains("1:19"));  // b
@@ -489,13 +496,14 @@ TEST(TryFromBytes, EnumInvariantsMatchOnVariantPositions) {
                     {"B", "B", false, {{"x", "u8"}, {"y", "u8"}}}},
        .client = kClient,
        .head = kInvariantGate});
-  const std::string vid = "::quarvel::ident_id!(B)";
+  const std::string variant_id = "::quarvel::ident_id!(B)";
   std::string bound =
       let_name("x", "field_0",
                let_name("x", "field_0", let_name("x", "field_0", "x > 0")));
-  std::string b_check = "{ " + bound_check("field_0", check(vid, "x")) + " " +
-                        invariant_test(bound) + " " +
-                        bound_check("field_1", check(vid, "y")) + " true }";
+  std::string b_check = "{ " + bound_check("field_0", check(variant_id, "x")) +
+                        " " + invariant_test(bound) + " " +
+                        bound_check("field_1", check(variant_id, "y")) +
+                        " true }";
   auto some = [](const char* i) {
     return kCore + "::option::Option::Some(" + i + ")";
   };
