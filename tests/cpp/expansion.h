@@ -17,6 +17,12 @@ inline std::string block(const std::string& body) {
   return kBlockAttrs + "const _: () = { " + body + " };";
 }
 
+// A plain derive's output: the entry's block around the builder's block
+// around `items`.
+inline std::string derived(const std::string& items) {
+  return block(block(items));
+}
+
 inline const std::string kCore = "::quarvel::util::macro_util::core_reexport";
 // The gate item of an experimental feature, as every builder block and every
 // skipped refusal carries it (here with the default runtime path).
@@ -33,5 +39,15 @@ inline const std::string kInvariantGate =
 
 inline const std::string kMarker =
     "fn only_derive_is_allowed_to_implement_this_trait() {}";
+
+// `unsafe impl<params> ::quarvel::trait for ty where preds { marker inner }`,
+// as the implementation-block builder writes it.
+inline std::string unsafe_impl(const std::string& trait,
+                               const std::string& params, const std::string& ty,
+                               const std::string& preds,
+                               const std::string& inner = "") {
+  return "unsafe impl<" + params + "> ::quarvel::" + trait + " for " + ty +
+         " where " + preds + " { " + kMarker + " " + inner + " }";
+}
 
 }  // namespace qv::test

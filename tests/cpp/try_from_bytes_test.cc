@@ -76,12 +76,6 @@ std::string invariant_test(const std::string& bound) {
          bound + " } }() { return false; }";
 }
 
-std::string impl(const std::string& ty, const std::string& preds,
-                 const std::string& is_safe, const std::string& params = "") {
-  return "unsafe impl<" + params + "> ::quarvel::TryFromBytes for " + ty +
-         " where " + preds + " { " + kMarker + " " + is_safe + " }";
-}
-
 // The bare constant block of an item with invariants.
 std::string bare(const std::string& body) {
   return "const _: () = { " + body + " };";
@@ -96,52 +90,64 @@ struct RecordCase {
 TEST(TryFromBytes, StructsAndUnions) {
   const std::string u8_pred = "u8: ::quarvel::TryFromBytes,";
   const RecordCase cases[] = {
-      {"struct S;", impl("S<>", "", general("true")), ""},
-      {"struct S {}", impl("S<>", "", general("true")), ""},
-      {"struct S();", impl("S<>", "", general("true")), ""},
+      {"struct S;", unsafe_impl("TryFromBytes", "", "S<>", "", general("true")),
+       ""},
+      {"struct S {}",
+       unsafe_impl("TryFromBytes", "", "S<>", "", general("true")), ""},
+      {"struct S();",
+       unsafe_impl("TryFromBytes", "", "S<>", "", general("true")), ""},
       // No field, no representation read.
-      {"#[repr(u8)] struct S;", impl("S<>", "", general("true")), ""},
+      {"#[repr(u8)] struct S;",
+       unsafe_impl("TryFromBytes", "", "S<>", "", general("true")), ""},
       {"struct S { a: u8, b: u16 }",
-       impl("S<>", u8_pred + " u16: ::quarvel::TryFromBytes,",
-            general("true && " + check(kStructVariantId, "a") + ".is_ok() && " +
-                    check(kStructVariantId, "b") + ".is_ok()")),
+       unsafe_impl(
+           "TryFromBytes", "", "S<>",
+           u8_pred + " u16: ::quarvel::TryFromBytes,",
+           general("true && " + check(kStructVariantId, "a") + ".is_ok() && " +
+                   check(kStructVariantId, "b") + ".is_ok()")),
        record({.client = kClient}, {{"", "a", "___QvField_a", "u8"},
                                     {"", "b", "___QvField_b", "u16"}})},
       {"struct S(u8, u16);",
-       impl("S<>", u8_pred + " u16: ::quarvel::TryFromBytes,",
-            general("true && " + check(kStructVariantId, "0") + ".is_ok() && " +
-                    check(kStructVariantId, "1") + ".is_ok()")),
+       unsafe_impl(
+           "TryFromBytes", "", "S<>",
+           u8_pred + " u16: ::quarvel::TryFromBytes,",
+           general("true && " + check(kStructVariantId, "0") + ".is_ok() && " +
+                   check(kStructVariantId, "1") + ".is_ok()")),
        record({.client = kClient}, {{"", "0", "___QvField_0", "u8"},
                                     {"", "1", "___QvField_1", "u16"}})},
       {"struct S { r#type: u8 }",
-       impl("S<>", u8_pred,
-            general("true && " + check(kStructVariantId, "r#type") +
-                    ".is_ok()")),
+       unsafe_impl("TryFromBytes", "", "S<>", u8_pred,
+                   general("true && " + check(kStructVariantId, "r#type") +
+                           ".is_ok()")),
        record({.client = kClient}, {{"", "r#type", "___QvField_type", "u8"}})},
       {"struct S { candidate: u8 }",
-       impl("S<>", u8_pred,
-            general("true && " +
-                        check(kStructVariantId, "candidate", "candidate_") +
-                        ".is_ok()",
-                    "candidate_")),
+       unsafe_impl(
+           "TryFromBytes", "", "S<>", u8_pred,
+           general("true && " +
+                       check(kStructVariantId, "candidate", "candidate_") +
+                       ".is_ok()",
+                   "candidate_")),
        record({.client = kClient},
               {{"", "candidate", "___QvField_candidate", "u8"}})},
       {"struct S<T: Copy> where T: Sized { a: T }",
-       impl("S<T>", "T: Sized, T: ::quarvel::TryFromBytes,",
-            general("true && " + check(kStructVariantId, "a") + ".is_ok()"),
-            "T: Copy"),
+       unsafe_impl(
+           "TryFromBytes", "T: Copy", "S<T>",
+           "T: Sized, T: ::quarvel::TryFromBytes,",
+           general("true && " + check(kStructVariantId, "a") + ".is_ok()")),
        record({.ty = "S<T>",
                .params = "T: Copy",
                .preds = "T: Sized,",
                .client = kClient},
               {{"", "a", "___QvField_a", "T"}})},
       {"union U { a: u8, b: bool }",
-       impl("U<>", u8_pred + " bool: ::quarvel::TryFromBytes,",
-            general("false || { #[inline(always)] || { true && " +
-                    check("{ ::quarvel::UNION_VARIANT_ID }", "a") +
-                    ".is_ok() } }() || { #[inline(always)] || { true && " +
-                    check("{ ::quarvel::UNION_VARIANT_ID }", "b") +
-                    ".is_ok() } }()")),
+       unsafe_impl(
+           "TryFromBytes", "", "U<>",
+           u8_pred + " bool: ::quarvel::TryFromBytes,",
+           general("false || { #[inline(always)] || { true && " +
+                   check("{ ::quarvel::UNION_VARIANT_ID }", "a") +
+                   ".is_ok() } }() || { #[inline(always)] || { true && " +
+                   check("{ ::quarvel::UNION_VARIANT_ID }", "b") +
+                   ".is_ok() } }()")),
        record({.ty = "U<>",
                .variant_id = kUnionId,
                .is_union = true,
@@ -149,27 +155,30 @@ TEST(TryFromBytes, StructsAndUnions) {
               {{"", "a", "___QvField_a", "u8"},
                {"", "b", "___QvField_b", "bool"}})},
       {"#[repr(C)] union U { a: u8 }",
-       impl("U<>", u8_pred,
-            general("false || { #[inline(always)] || { true && " +
-                    check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
-                    ".is_ok() } }()")),
+       unsafe_impl(
+           "TryFromBytes", "", "U<>", u8_pred,
+           general("false || { #[inline(always)] || { true && " +
+                   check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
+                   ".is_ok() } }()")),
        record({.ty = "U<>",
                .variant_id = kReprCUnionId,
                .is_union = true,
                .client = kClient},
               {{"", "a", "___QvField_a", "u8"}})},
       {"#[repr(C, packed)] union U { a: u8 }",
-       impl("U<>", u8_pred,
-            general("false || { #[inline(always)] || { true && " +
-                    check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
-                    ".is_ok() } }()")),
+       unsafe_impl(
+           "TryFromBytes", "", "U<>", u8_pred,
+           general("false || { #[inline(always)] || { true && " +
+                   check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
+                   ".is_ok() } }()")),
        record({.ty = "U<>",
                .variant_id = kReprCUnionId,
                .is_union = true,
                .packed = true,
                .client = kClient},
               {{"", "a", "___QvField_a", "u8"}})},
-      {"union U {}", impl("U<>", "", general("false")), ""},
+      {"union U {}",
+       unsafe_impl("TryFromBytes", "", "U<>", "", general("false")), ""},
   };
   for (const RecordCase& c : cases) {
     EXPECT_EQ(token_texts(expand_source("TryFromBytes", c.input)),
@@ -266,10 +275,11 @@ TEST(TryFromBytes, InvariantsBindEarlierFieldsOnly) {
       bound_check("field_2", check(kStructVariantId, "z")) + " true }";
   std::string text = bare(
       bare(kInvariantGate + " " +
-           impl("S<>",
-                "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes, u8: "
-                "::quarvel::TryFromBytes,",
-                general(body)) +
+           unsafe_impl(
+               "TryFromBytes", "", "S<>",
+               "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes, u8: "
+               "::quarvel::TryFromBytes,",
+               general(body)) +
            " " +
            record({.client = kClient, .head = kInvariantGate},
                   {{"", "x", "___QvField_x", "u8"},
@@ -292,8 +302,9 @@ TEST(TryFromBytes, UnionFieldInvariantsSeeTheirOwnFieldAlone) {
                      " } }() || { #[inline(always)] || { " + check_b + " } }()";
   std::string text = bare(bare(
       kInvariantGate + " " +
-      impl("U<>", "u8: ::quarvel::TryFromBytes, bool: ::quarvel::TryFromBytes,",
-           general(body)) +
+      unsafe_impl("TryFromBytes", "", "U<>",
+                  "u8: ::quarvel::TryFromBytes, bool: ::quarvel::TryFromBytes,",
+                  general(body)) +
       " " +
       record({.ty = "U<>",
               .variant_id = kUnionId,
@@ -443,14 +454,15 @@ TEST(TryFromBytes, FieldlessEnumsMatchTheirTag) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(token_texts(expand_source("TryFromBytes", c.input)),
-              expected(block(block(impl("E<>", "", c.is_safe)))))
+              expected(block(block(
+                  unsafe_impl("TryFromBytes", "", "E<>", "", c.is_safe)))))
         << c.input;
   }
   // A raw variant name: the constant drops the `r#`, the tag enum keeps it.
   std::vector<std::string> raw = token_texts(
       expand_source("TryFromBytes", "#[repr(u8)] enum E { r#type }"));
-  std::vector<std::string> want = expected(block(block(impl(
-      "E<>", "",
+  std::vector<std::string> want = expected(block(block(unsafe_impl(
+      "TryFromBytes", "", "E<>", "",
       general("#[repr(u8)] #[allow(dead_code, "
               "clippy::derive_partial_eq_without_eq)] #[derive(Copy, Clone, "
               "PartialEq)] pub enum ___QuarvelTag { r#type, } unsafe impl "
@@ -482,8 +494,9 @@ TEST(TryFromBytes, EnumsWithFieldsUseTheProjectionScaffolding) {
       "true && " +
       check("::quarvel::ident_id!(r#type)", "x") + ".is_ok() }, _ => false, }";
   std::string text = block(block(
-      impl("E<>", "u16: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
-           general(body))));
+      unsafe_impl("TryFromBytes", "", "E<>",
+                  "u16: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
+                  general(body))));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
@@ -516,13 +529,15 @@ TEST(TryFromBytes, EnumInvariantsMatchOnVariantPositions) {
                      " => { " + b_check + " }, _ => false, }";
   std::string text = bare(bare(
       kInvariantGate + " " +
-      impl("E<>", "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
-           general(body))));
+      unsafe_impl("TryFromBytes", "", "E<>",
+                  "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
+                  general(body))));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
 TEST(TryFromBytes, FullEnumsSkipTheCheck) {
-  const std::string unchecked = block(block(impl("E<>", "", kUnchecked)));
+  const std::string unchecked =
+      block(block(unsafe_impl("TryFromBytes", "", "E<>", "", kUnchecked)));
   struct Case {
     std::string input;
     bool unchecked;
@@ -552,7 +567,8 @@ TEST(TryFromBytes, FullEnumsSkipTheCheck) {
   ASSERT_TRUE(trivial);
   std::vector<std::string> from_bytes =
       token_texts(expand_source("FromBytes", enum_with("#[repr(u8)]", 256)));
-  std::vector<std::string> want = expected(impl("E<>", "", kTrivial));
+  std::vector<std::string> want =
+      expected(unsafe_impl("TryFromBytes", "", "E<>", "", kTrivial));
   EXPECT_NE(std::search(from_bytes.begin(), from_bytes.end(), want.begin(),
                         want.end()),
             from_bytes.end());
@@ -612,10 +628,11 @@ TEST(TryFromBytes, SkippedEnumRefusalLeavesTheGatesAlone) {
                                 "#[repr(u8)] enum E { A }")),
       expected(block(block(
           kOnErrorGate + " #[allow(trivial_bounds)] " +
-          impl("E<>", "",
-               general(tag_items("#[repr(u8)]", "A,", {"A"}) + " " + kRead +
-                       " match tag { ___QUARVEL_TAG_A => { true }, _ => "
-                       "false, }"))))));
+          unsafe_impl(
+              "TryFromBytes", "", "E<>", "",
+              general(tag_items("#[repr(u8)]", "A,", {"A"}) + " " + kRead +
+                      " match tag { ___QUARVEL_TAG_A => { true }, _ => "
+                      "false, }"))))));
 }
 
 TEST(FreshNames, BatchMatchesOneByOne) {
