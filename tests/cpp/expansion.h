@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace qv::test {
 
@@ -48,6 +50,38 @@ inline std::string unsafe_impl(const std::string& trait,
                                const std::string& inner = "") {
   return "unsafe impl<" + params + "> ::quarvel::" + trait + " for " + ty +
          " where " + preds + " { " + kMarker + " " + inner + " }";
+}
+
+// Hand-written expected text, with short names for the fragments that every
+// block repeats: `@const` for a constant block's lint attributes and head,
+// `@core` for the core re-export, `@marker` for the marker method, `@inv`
+// for the runtime's invariant module, `@gate` for the gate item of
+// `on_error`, and `@client` for the path of the projection client `client`.
+inline std::string spelled(std::string_view text,
+                           std::string_view client = "ProjectDerive") {
+  const std::pair<std::string_view, std::string> names[] = {
+      {"@const", kBlockAttrs + "const _: () ="},
+      {"@core", kCore},
+      {"@marker", kMarker},
+      {"@inv", "::quarvel::invariant"},
+      {"@gate", kOnErrorGate},
+      {"@client", "::quarvel::project_clients::" + std::string(client)},
+  };
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    bool replaced = false;
+    for (const auto& [name, value] : names) {
+      if (text.substr(i).starts_with(name)) {
+        out += value;
+        i += name.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += text[i++];
+  }
+  return out;
 }
 
 }  // namespace qv::test

@@ -48,105 +48,467 @@ struct ErrorCase {
   std::vector<std::string> errors;
 };
 
+// The `Project` derive's output for structs and unions, written out: the
+// entry's block around one block that holds the `HasTag` implementation and
+// then, per field, its marker, `HasField` and `ProjectField` blocks.
 struct RecordCase {
   const char* input;
-  Record shape;
-  std::vector<RecordField> fields;
+  const char* output;  // in the notation of `spelled`
+};
+
+const RecordCase kRecordCases[] = {
+    {"struct S { a: u8, b: u16 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+  @const {
+    enum ___QvField_b {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_b, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for S<> where { @marker
+      type Type = u16;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_b, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).b) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+
+    // Positional fields: the position names the marker, the field id and the
+    // place in `project`.
+    {"struct S(u8, u16);", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_0 {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_0, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_0, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).0) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+  @const {
+    enum ___QvField_1 {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_1, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(1) }> for S<> where { @marker
+      type Type = u16;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_1, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(1) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).1) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_1, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(1) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_1, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(1) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_1, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(1) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+
+    // A raw field name: the marker drops `r#`, the field id and `project`
+    // keep it.
+    {"struct S { r#type: u8 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_type {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_type, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(r#type) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_type, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(r#type) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).r#type) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_type, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(r#type) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_type, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(r#type) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_type, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(r#type) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+
+    // Each marker is declared with its field's visibility.
+    {"struct S { pub(crate) len: u32, pub b: u8 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    pub(crate) enum ___QvField_len {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_len, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(len) }> for S<> where { @marker
+      type Type = u32;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_len, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(len) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).len) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_len, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(len) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_len, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(len) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_len, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(len) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+  @const {
+    pub enum ___QvField_b {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_b, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_b, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).b) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+
+    // A union: no `Safe` projection, and its own variant id.
+    {"union U { a: u8, b: u16 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for U<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+  };
+  @const {
+    enum ___QvField_b {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_b, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for U<> where { @marker
+      type Type = u16;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_b, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(b) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).b) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+  };
+}; };)~"},
+
+    // `repr(C)` unions have the variant id of their own; `packed` of any
+    // value makes the projected pointer unaligned, while the trait's source
+    // invariants keep the alignment parameter.
+    {"#[repr(C)] union U { a: u8 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for U<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::REPR_C_UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::REPR_C_UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::REPR_C_UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::REPR_C_UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+  };
+}; };)~"},
+    {"#[repr(C, packed)] union U { a: u8 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for U<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::REPR_C_UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::REPR_C_UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::REPR_C_UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::REPR_C_UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Initialized); } };
+  };
+}; };)~"},
+    {"#[repr(transparent)] union U { a: u8 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for U<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+  };
+}; };)~"},
+    {"#[repr(packed)] union U { a: u8 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for U<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Initialized); } };
+  };
+}; };)~"},
+    {"#[repr(packed)] struct S { a: u16 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Type = u16;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Safe); } };
+  };
+}; };)~"},
+    {"#[repr(packed(2))] struct S { a: u16 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Type = u16;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Safe); } };
+  };
+}; };)~"},
+    {"#[repr(C, packed(4))] struct S(u64);", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_0 {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_0, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Type = u64;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_0, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).0) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, @inv::Unaligned, @inv::Safe); } };
+  };
+}; };)~"},
+    {"#[repr(C, align(8))] struct S(u64);", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_0 {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_0, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Type = u64;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_0, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).0) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+    {"#[repr(transparent)] struct S(u64);", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_0 {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_0, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Type = u64;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_0, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).0) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_0, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(0) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+
+    // The two generated parameters follow the item's type parameters and
+    // precede its const parameters; defaults are left out, predicates kept.
+    {"struct S<'a, T, const N: usize> { a: &'a [T; N] }", R"~(@const { @const {
+  @const { unsafe impl<'a, T, const N: usize> ::quarvel::HasTag<@client> for S<'a, T, { N }> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<'a, T, const N: usize> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<'a, T, { N }> where { @marker
+      type Type = &'a [T; N];
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<'a, T, ___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment, const N: usize> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<'a, T, { N }> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<'a, T, ___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment, const N: usize> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<'a, T, { N }> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<'a, T, ___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment, const N: usize> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<'a, T, { N }> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+    {"struct S<T: Copy = u8> where T: 'static { a: T }", R"~(@const { @const {
+  @const { unsafe impl<T: Copy> ::quarvel::HasTag<@client> for S<T> where T: 'static, { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<T: Copy> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<T> where T: 'static, { @marker
+      type Type = T;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<T: Copy, ___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<T> where T: 'static, { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<T: Copy, ___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<T> where T: 'static, { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<T: Copy, ___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<T> where T: 'static, { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+
+    // Skip-errors mode: every builder block opens with the gate item and
+    // allows trivial bounds.
+    {"#[quarvel(on_error = \"skip\")] struct S { a: u8 }", R"~(@const { @const {
+  @const { @gate #[allow(trivial_bounds)] unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { @gate #[allow(trivial_bounds)] unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { @gate #[allow(trivial_bounds)] unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { @gate #[allow(trivial_bounds)] unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { @gate #[allow(trivial_bounds)] unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+
+    // Generated names are lengthened past the input's identifiers.
+    {"struct S<___QvAliasing> { ___QvField_x: ___QvAliasing }",
+     R"~(@const { @const {
+  @const { unsafe impl<___QvAliasing> ::quarvel::HasTag<@client> for S<___QvAliasing> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_____QvField_x {}
+    @const { unsafe impl<___QvAliasing> ::quarvel::HasField<@client, ___QvField_____QvField_x, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField_x) }> for S<___QvAliasing> where { @marker
+      type Type = ___QvAliasing;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_____QvField_x, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField_x) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).___QvField_x) } } } };
+    @const { unsafe impl<___QvAliasing, ___QvAliasing_: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_____QvField_x, (___QvAliasing_, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField_x) }> for S<___QvAliasing> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing_, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing, ___QvAliasing_: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_____QvField_x, (___QvAliasing_, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField_x) }> for S<___QvAliasing> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing_, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing, ___QvAliasing_: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_____QvField_x, (___QvAliasing_, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField_x) }> for S<___QvAliasing> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing_, ___QvAlignment, @inv::Safe); } };
+  };
+}; };)~"},
+    {"struct S { ___QvAlignment: u8, ___QvField__y: u8 }", R"~(@const { @const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField______QvAlignment {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField______QvAlignment, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvAlignment) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField______QvAlignment, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvAlignment) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).___QvAlignment) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment_: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField______QvAlignment, (___QvAliasing, ___QvAlignment_, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvAlignment) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment_, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment_: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField______QvAlignment, (___QvAliasing, ___QvAlignment_, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvAlignment) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment_, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment_: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField______QvAlignment, (___QvAliasing, ___QvAlignment_, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvAlignment) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment_, @inv::Safe); } };
+  };
+  @const {
+    enum ___QvField______QvField__y {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField______QvField__y, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField__y) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField______QvField__y, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField__y) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).___QvField__y) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment_: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField______QvField__y, (___QvAliasing, ___QvAlignment_, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField__y) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment_, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment_: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField______QvField__y, (___QvAliasing, ___QvAlignment_, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField__y) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment_, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment_: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField______QvField__y, (___QvAliasing, ___QvAlignment_, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField__y) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment_, @inv::Safe); } };
+  };
+}; };)~"},
 };
 
 TEST(ProjectStructUnion, Implementations) {
-  const RecordCase cases[] = {
-      {"struct S { a: u8, b: u16 }",
-       {},
-       {{"", "a", "___QvField_a", "u8"}, {"", "b", "___QvField_b", "u16"}}},
-      {"struct S(u8, u16);",
-       {},
-       {{"", "0", "___QvField_0", "u8"}, {"", "1", "___QvField_1", "u16"}}},
-      {"struct S { r#type: u8 }",
-       {},
-       {{"", "r#type", "___QvField_type", "u8"}}},
-      {"struct S { pub(crate) len: u32, pub b: u8 }",
-       {},
-       {{"pub(crate)", "len", "___QvField_len", "u32"},
-        {"pub", "b", "___QvField_b", "u8"}}},
-      {"union U { a: u8, b: u16 }",
-       {.ty = "U<>", .variant_id = kUnionId, .is_union = true},
-       {{"", "a", "___QvField_a", "u8"}, {"", "b", "___QvField_b", "u16"}}},
-      {"#[repr(C)] union U { a: u8 }",
-       {.ty = "U<>", .variant_id = kReprCUnionId, .is_union = true},
-       {{"", "a", "___QvField_a", "u8"}}},
-      {"#[repr(C, packed)] union U { a: u8 }",
-       {.ty = "U<>",
-        .variant_id = kReprCUnionId,
-        .is_union = true,
-        .packed = true},
-       {{"", "a", "___QvField_a", "u8"}}},
-      {"#[repr(transparent)] union U { a: u8 }",
-       {.ty = "U<>", .variant_id = kUnionId, .is_union = true},
-       {{"", "a", "___QvField_a", "u8"}}},
-      {"#[repr(packed)] union U { a: u8 }",
-       {.ty = "U<>", .variant_id = kUnionId, .is_union = true, .packed = true},
-       {{"", "a", "___QvField_a", "u8"}}},
-      {"#[repr(packed)] struct S { a: u16 }",
-       {.packed = true},
-       {{"", "a", "___QvField_a", "u16"}}},
-      {"#[repr(packed(2))] struct S { a: u16 }",
-       {.packed = true},
-       {{"", "a", "___QvField_a", "u16"}}},
-      {"#[repr(C, packed(4))] struct S(u64);",
-       {.packed = true},
-       {{"", "0", "___QvField_0", "u64"}}},
-      {"#[repr(C, align(8))] struct S(u64);",
-       {},
-       {{"", "0", "___QvField_0", "u64"}}},
-      {"#[repr(transparent)] struct S(u64);",
-       {},
-       {{"", "0", "___QvField_0", "u64"}}},
-      {"struct S<'a, T, const N: usize> { a: &'a [T; N] }",
-       {.ty = "S<'a, T, { N }>",
-        .params = "'a, T, const N: usize",
-        .pf_params =
-            "'a, T, " +
-            invariant_params("___QvAliasing", "Aliasing", "___QvAlignment") +
-            ", const N: usize"},
-       {{"", "a", "___QvField_a", "&'a [T; N]"}}},
-      {"struct S<T: Copy = u8> where T: 'static { a: T }",
-       {.ty = "S<T>", .params = "T: Copy", .preds = "T: 'static,"},
-       {{"", "a", "___QvField_a", "T"}}},
-      {"#[quarvel(on_error = \"skip\")] struct S { a: u8 }",
-       {.head = kOnErrorGate + " #[allow(trivial_bounds)]"},
-       {{"", "a", "___QvField_a", "u8"}}},
-      // Generated names are lengthened past the input's identifiers.
-      {"struct S<___QvAliasing> { ___QvField_x: ___QvAliasing }",
-       {.ty = "S<___QvAliasing>",
-        .params = "___QvAliasing",
-        .aliasing = "___QvAliasing_"},
-       {{"", "___QvField_x", "___QvField_____QvField_x", "___QvAliasing"}}},
-      {"struct S { ___QvAlignment: u8, ___QvField__y: u8 }",
-       {.alignment = "___QvAlignment_"},
-       {{"", "___QvAlignment", "___QvField______QvAlignment", "u8"},
-        {"", "___QvField__y", "___QvField______QvField__y", "u8"}}},
-  };
-  for (const RecordCase& c : cases) {
-    expect_tokens(expand_source("Project", c.input),
-                  block(record(c.shape, c.fields)), c.input);
+  for (const RecordCase& c : kRecordCases) {
+    expect_tokens(expand_source("Project", c.input), spelled(c.output),
+                  c.input);
   }
 }
 
 TEST(ProjectStructUnion, ClientsDifferOnlyInTheClientPath) {
-  for (const char* src : {"struct S { a: u8 }", "union S { a: u8 }"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"struct S { a: u8 }", R"~(@const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+};)~"},
+      {"union S { a: u8 }", R"~(@const {
+  @const { unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+  };
+};)~"},
+  };
+  for (const auto& [src, text] : cases) {
     Ctx ctx = ctx_for(src);
-    Record shape;
-    shape.is_union = std::holds_alternative<UnionData>(ctx.ast.data);
-    if (shape.is_union) shape.variant_id = kUnionId;
     for (auto [client, name] :
          {std::pair{Client::ProjectDerive, "ProjectDerive"},
           std::pair{Client::TryFromBytesDerive, "TryFromBytesDerive"}}) {
-      shape.client = name;
       Result<TokenStream> out =
           derive_projection_struct_union(ctx, ItemView(ctx.ast.data), client);
       ASSERT_TRUE(out) << out.error().message();
-      expect_tokens(*out, record(shape, {{"", "a", "___QvField_a", "u8"}}),
+      expect_tokens(*out, spelled(text, name),
                     std::string(src) + " for " + name);
     }
   }
