@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "expansion.h"
-#include "projection_expected.h"
+#include "projection_texts.h"
 #include "support.h"
 
 namespace qv::test {
@@ -57,8 +57,7 @@ TEST(FromBytes, ChainsTheImpliedDerivesInOrder) {
       block(unsafe_impl("FromBytes", "", "S<>", "u8: ::quarvel::FromBytes,"));
   // The projections, for the `TryFromBytes` client, follow the
   // `TryFromBytes` impl inside its block.
-  const std::string projections = record({.client = "TryFromBytesDerive"},
-                                         {{"", "a", "___QvField_a", "u8"}});
+  const std::string projections = projection_of(input, "TryFromBytesDerive");
   EXPECT_EQ(token_texts(expand_source("FromZeros", input)),
             expected(block(
                 block(unsafe_impl("TryFromBytes", "", "S<>",

@@ -10,6 +10,7 @@
 #include "entry.h"
 #include "expansion.h"
 #include "projection_expected.h"
+#include "projection_texts.h"
 #include "support.h"
 
 namespace qv::test {
@@ -105,21 +106,19 @@ TEST(TryFromBytes, StructsAndUnions) {
            u8_pred + " u16: ::quarvel::TryFromBytes,",
            general("true && " + check(kStructVariantId, "a") + ".is_ok() && " +
                    check(kStructVariantId, "b") + ".is_ok()")),
-       record({.client = kClient}, {{"", "a", "___QvField_a", "u8"},
-                                    {"", "b", "___QvField_b", "u16"}})},
+       projection_of("struct S { a: u8, b: u16 }", kClient)},
       {"struct S(u8, u16);",
        unsafe_impl(
            "TryFromBytes", "", "S<>",
            u8_pred + " u16: ::quarvel::TryFromBytes,",
            general("true && " + check(kStructVariantId, "0") + ".is_ok() && " +
                    check(kStructVariantId, "1") + ".is_ok()")),
-       record({.client = kClient}, {{"", "0", "___QvField_0", "u8"},
-                                    {"", "1", "___QvField_1", "u16"}})},
+       projection_of("struct S(u8, u16);", kClient)},
       {"struct S { r#type: u8 }",
        unsafe_impl("TryFromBytes", "", "S<>", u8_pred,
                    general("true && " + check(kStructVariantId, "r#type") +
                            ".is_ok()")),
-       record({.client = kClient}, {{"", "r#type", "___QvField_type", "u8"}})},
+       projection_of("struct S { r#type: u8 }", kClient)},
       {"struct S { candidate: u8 }",
        unsafe_impl(
            "TryFromBytes", "", "S<>", u8_pred,
@@ -127,18 +126,13 @@ TEST(TryFromBytes, StructsAndUnions) {
                        check(kStructVariantId, "candidate", "candidate_") +
                        ".is_ok()",
                    "candidate_")),
-       record({.client = kClient},
-              {{"", "candidate", "___QvField_candidate", "u8"}})},
+       projection_of("struct S { candidate: u8 }", kClient)},
       {"struct S<T: Copy> where T: Sized { a: T }",
        unsafe_impl(
            "TryFromBytes", "T: Copy", "S<T>",
            "T: Sized, T: ::quarvel::TryFromBytes,",
            general("true && " + check(kStructVariantId, "a") + ".is_ok()")),
-       record({.ty = "S<T>",
-               .params = "T: Copy",
-               .preds = "T: Sized,",
-               .client = kClient},
-              {{"", "a", "___QvField_a", "T"}})},
+       projection_of("struct S<T: Copy> where T: Sized { a: T }", kClient)},
       {"union U { a: u8, b: bool }",
        unsafe_impl(
            "TryFromBytes", "", "U<>",
@@ -148,35 +142,21 @@ TEST(TryFromBytes, StructsAndUnions) {
                    ".is_ok() } }() || { #[inline(always)] || { true && " +
                    check("{ ::quarvel::UNION_VARIANT_ID }", "b") +
                    ".is_ok() } }()")),
-       record({.ty = "U<>",
-               .variant_id = kUnionId,
-               .is_union = true,
-               .client = kClient},
-              {{"", "a", "___QvField_a", "u8"},
-               {"", "b", "___QvField_b", "bool"}})},
+       projection_of("union U { a: u8, b: bool }", kClient)},
       {"#[repr(C)] union U { a: u8 }",
        unsafe_impl(
            "TryFromBytes", "", "U<>", u8_pred,
            general("false || { #[inline(always)] || { true && " +
                    check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
                    ".is_ok() } }()")),
-       record({.ty = "U<>",
-               .variant_id = kReprCUnionId,
-               .is_union = true,
-               .client = kClient},
-              {{"", "a", "___QvField_a", "u8"}})},
+       projection_of("#[repr(C)] union U { a: u8 }", kClient)},
       {"#[repr(C, packed)] union U { a: u8 }",
        unsafe_impl(
            "TryFromBytes", "", "U<>", u8_pred,
            general("false || { #[inline(always)] || { true && " +
                    check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
                    ".is_ok() } }()")),
-       record({.ty = "U<>",
-               .variant_id = kReprCUnionId,
-               .is_union = true,
-               .packed = true,
-               .client = kClient},
-              {{"", "a", "___QvField_a", "u8"}})},
+       projection_of("#[repr(C, packed)] union U { a: u8 }", kClient)},
       {"union U {}",
        unsafe_impl("TryFromBytes", "", "U<>", "", general("false")), ""},
   };
