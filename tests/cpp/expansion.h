@@ -55,16 +55,19 @@ inline std::string unsafe_impl(const std::string& trait,
 // Hand-written expected text, with short names for the fragments that every
 // block repeats: `@const` for a constant block's lint attributes and head,
 // `@core` for the core re-export, `@marker` for the marker method, `@inv`
-// for the runtime's invariant module, `@gate` for the gate item of
-// `on_error`, and `@client` for the path of the projection client `client`.
+// for the runtime's invariant module, `@on_error_gate` and
+// `@invariant_gate` for the gate items of those features, and `@client` for
+// the path of the projection client `client`.
 inline std::string spelled(std::string_view text,
                            std::string_view client = "ProjectDerive") {
+  // A name stands before any name that it begins with.
   const std::pair<std::string_view, std::string> names[] = {
       {"@const", kBlockAttrs + "const _: () ="},
       {"@core", kCore},
       {"@marker", kMarker},
+      {"@invariant_gate", kInvariantGate},
       {"@inv", "::quarvel::invariant"},
-      {"@gate", kOnErrorGate},
+      {"@on_error_gate", kOnErrorGate},
       {"@client", "::quarvel::project_clients::" + std::string(client)},
   };
   std::string out;

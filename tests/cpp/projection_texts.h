@@ -448,19 +448,19 @@ inline const ProjectionCase kStructUnionProjections[] = {
     // Skip-errors mode: every builder block opens with the gate item and
     // allows trivial bounds.
     {"#[quarvel(on_error = \"skip\")] struct S { a: u8 }", R"~(@const {
-  @const { @gate #[allow(trivial_bounds)] unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+  @const { @on_error_gate #[allow(trivial_bounds)] unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
     type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
   @const {
     enum ___QvField_a {}
-    @const { @gate #[allow(trivial_bounds)] unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+    @const { @on_error_gate #[allow(trivial_bounds)] unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
       type Type = u8;
       #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
         let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
-    @const { @gate #[allow(trivial_bounds)] unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+    @const { @on_error_gate #[allow(trivial_bounds)] unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
       type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
-    @const { @gate #[allow(trivial_bounds)] unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+    @const { @on_error_gate #[allow(trivial_bounds)] unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
       type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
-    @const { @gate #[allow(trivial_bounds)] unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
+    @const { @on_error_gate #[allow(trivial_bounds)] unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for S<> where { @marker
       type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
   };
 };)~"},
@@ -512,6 +512,78 @@ inline const ProjectionCase kStructUnionProjections[] = {
       type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment_, @inv::Initialized); } };
     @const { unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment_: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField______QvField__y, (___QvAliasing, ___QvAlignment_, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(___QvField__y) }> for S<> where { @marker
       type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment_, @inv::Safe); } };
+  };
+};)~"},
+    // Items with field invariants: every builder block opens with the gate
+    // item of invariants.
+    {"struct S { x: u8, #[quarvel(invariant(y > x))] y: u8, z: u8 }",
+     R"~(@const {
+  @const { @invariant_gate unsafe impl<> ::quarvel::HasTag<@client> for S<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_x {}
+    @const { @invariant_gate unsafe impl<> ::quarvel::HasField<@client, ___QvField_x, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(x) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_x, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(x) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).x) } } } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_x, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(x) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_x, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(x) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_x, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(x) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+  @const {
+    enum ___QvField_y {}
+    @const { @invariant_gate unsafe impl<> ::quarvel::HasField<@client, ___QvField_y, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(y) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_y, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(y) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).y) } } } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_y, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(y) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_y, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(y) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_y, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(y) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+  @const {
+    enum ___QvField_z {}
+    @const { @invariant_gate unsafe impl<> ::quarvel::HasField<@client, ___QvField_z, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(z) }> for S<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_z, { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(z) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).z) } } } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_z, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(z) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_z, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(z) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_z, (___QvAliasing, ___QvAlignment, @inv::Safe), { ::quarvel::STRUCT_VARIANT_ID }, { ::quarvel::ident_id!(z) }> for S<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Safe); } };
+  };
+};)~"},
+    {"union U { #[quarvel(invariant(a > 0))] a: u8, b: bool }", R"~(@const {
+  @const { @invariant_gate unsafe impl<> ::quarvel::HasTag<@client> for U<> where { @marker
+    type Tag = (); type ProjectToTag = ::quarvel::pointer::cast::CastToUnit; } };
+  @const {
+    enum ___QvField_a {}
+    @const { @invariant_gate unsafe impl<> ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Type = u8;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_a, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).a) } } } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_a, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(a) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
+  };
+  @const {
+    enum ___QvField_b {}
+    @const { @invariant_gate unsafe impl<> ::quarvel::HasField<@client, ___QvField_b, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for U<> where { @marker
+      type Type = bool;
+      #[inline(always)] fn project(slf: ::quarvel::pointer::PtrInner<'_, Self>,) -> *mut <Self as ::quarvel::HasField<@client, ___QvField_b, { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(b) }>>::Type {
+        let slf = slf.as_ptr(); unsafe { @core::ptr::addr_of_mut!((*slf).b) } } } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Uninit), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Uninit); } };
+    @const { @invariant_gate unsafe impl<___QvAliasing: @inv::Aliasing, ___QvAlignment: @inv::Alignment> ::quarvel::ProjectField<@client, ___QvField_b, (___QvAliasing, ___QvAlignment, @inv::Initialized), { ::quarvel::UNION_VARIANT_ID }, { ::quarvel::ident_id!(b) }> for U<> where { @marker
+      type Error = @core::convert::Infallible; type Invariants = (___QvAliasing, ___QvAlignment, @inv::Initialized); } };
   };
 };)~"},
 };

@@ -260,11 +260,7 @@ TEST(TryFromBytes, InvariantsBindEarlierFieldsOnly) {
                "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes, u8: "
                "::quarvel::TryFromBytes,",
                general(body)) +
-           " " +
-           record({.client = kClient, .head = kInvariantGate},
-                  {{"", "x", "___QvField_x", "u8"},
-                   {"", "y", "___QvField_y", "u8"},
-                   {"", "z", "___QvField_z", "u8"}})));
+           " " + projection_of(input, kClient)));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
@@ -285,14 +281,7 @@ TEST(TryFromBytes, UnionFieldInvariantsSeeTheirOwnFieldAlone) {
       unsafe_impl("TryFromBytes", "", "U<>",
                   "u8: ::quarvel::TryFromBytes, bool: ::quarvel::TryFromBytes,",
                   general(body)) +
-      " " +
-      record({.ty = "U<>",
-              .variant_id = kUnionId,
-              .is_union = true,
-              .client = kClient,
-              .head = kInvariantGate},
-             {{"", "a", "___QvField_a", "u8"},
-              {"", "b", "___QvField_b", "bool"}})));
+      " " + projection_of(input, kClient)));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
