@@ -88,7 +88,7 @@ TokenStream most_traits(const TokenStream& input) {
 
 // The macro that only the runtime library's tests use: it expands to
 // nothing, whatever its input.
-TokenStream nothing(const TokenStream&) { return TokenStream(); }
+TokenStream expand_to_nothing(const TokenStream&) { return TokenStream(); }
 
 struct Registration {
   MacroId id;
@@ -121,7 +121,7 @@ constexpr Registration kRegistrations[] = {
     {MacroId::ByteEq, "ByteEq", plain_derive<d::derive_eq, K::ByteEq>},
     {MacroId::SplitAt, "SplitAt", plain_derive<d::derive_split_at, K::SplitAt>},
     {MacroId::TestHygienicallyMixedInvariant,
-     "__test_hygienically_mixed_invariant", nothing},
+     "__test_hygienically_mixed_invariant", expand_to_nothing},
     {MacroId::MostTraits, "most_traits", most_traits},
     {MacroId::FromZeroes, "FromZeroes",
      plain_derive<d::from_bytes::derive_from_zeros, K::FromZeros>},

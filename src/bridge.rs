@@ -139,3 +139,27 @@ fn compile_error(message: &str) -> TokenStream {
     ];
     tokens.into_iter().collect()
 }
+
+#[cfg(test)]
+mod tests {
+    use super::panic_report;
+
+    #[test]
+    fn a_panic_is_reported_with_its_message_when_it_has_one() {
+        let with_str: Box<dyn std::any::Any + Send> = Box::new("index out of bounds");
+        let with_string: Box<dyn std::any::Any + Send> = Box::new(String::from("bad ident"));
+        let without: Box<dyn std::any::Any + Send> = Box::new(7_u32);
+        assert_eq!(
+            panic_report(&*with_str),
+            "internal error in the derive: the derive panicked: index out of bounds"
+        );
+        assert_eq!(
+            panic_report(&*with_string),
+            "internal error in the derive: the derive panicked: bad ident"
+        );
+        assert_eq!(
+            panic_report(&*without),
+            "internal error in the derive: the derive panicked"
+        );
+    }
+}
