@@ -1,6 +1,8 @@
+// The registration table of the fifteen macros and the roads their inputs
+// take: a plain derive, `most_traits`, or the test macro's empty expansion.
 #include "entry.h"
 
-#include <array>
+#include <iterator>
 
 #include "derive/derive.h"
 #include "derive/from_bytes.h"
@@ -8,6 +10,7 @@
 #include "derive/known_layout.h"
 #include "derive/project.h"
 #include "derive/try_from_bytes.h"
+#include "derive/unaligned.h"
 #include "platform/syntax.h"
 #include "util/ctx.h"
 
@@ -17,45 +20,32 @@ namespace {
 
 // Turns a derive body's result into tokens: an error becomes its
 // `compile_error!` invocation.
-TokenStream into_ts(Result<TokenStream> result) {
+TokenStream tokens_or_error(Result<TokenStream> result) {
   if (result) return std::move(*result);
   return compile_error_tokens(result.error());
 }
 
-struct Registration {
-  std::string_view name;
-  MacroId id;
-  DeriveFn body;  // null for the entries that are not plain derives
-  Trait::Kind top_level;
-};
+// The road of a plain derive: parse, build the context, run the body, wrap
+// the result in one constant block.
+TokenStream derive_entry(const TokenStream& input, DeriveFn body,
+                         Trait top_level) {
+  Result<InputItem> item = parse_input_item(input);
+  if (!item) return compile_error_tokens(item.error());
+  Result<Ctx> ctx = Ctx::try_from_derive_input(std::move(*item));
+  if (!ctx) return compile_error_tokens(ctx.error());
+  TokenStream tokens = tokens_or_error(body(*ctx, top_level));
+  std::vector<std::optional<TokenStream>> items;
+  items.push_back(std::move(tokens));
+  if (top_level.kind() == Trait::Kind::TryFromBytes) {
+    return ctx->const_block(std::move(items));
+  }
+  return const_block(std::move(items));
+}
 
-constexpr std::array<Registration, 15> kRegistrations = {{
-    {"KnownLayout", MacroId::KnownLayout, derive::known_layout::derive,
-     Trait::Kind::KnownLayout},
-    {"Immutable", MacroId::Immutable, derive::derive_immutable,
-     Trait::Kind::Immutable},
-    {"Project", MacroId::Project, derive::project::derive,
-     Trait::Kind::Project},
-    {"TryFromBytes", MacroId::TryFromBytes,
-     derive::try_from_bytes::derive_try_from_bytes, Trait::Kind::TryFromBytes},
-    {"FromZeros", MacroId::FromZeros, derive::from_bytes::derive_from_zeros,
-     Trait::Kind::FromZeros},
-    {"FromBytes", MacroId::FromBytes, derive::from_bytes::derive_from_bytes,
-     Trait::Kind::FromBytes},
-    {"IntoBytes", MacroId::IntoBytes, derive::into_bytes::derive_into_bytes,
-     Trait::Kind::IntoBytes},
-    {"Unaligned", MacroId::Unaligned, derive::unaligned::derive_unaligned,
-     Trait::Kind::Unaligned},
-    {"ByteHash", MacroId::ByteHash, derive::derive_hash, Trait::Kind::ByteHash},
-    {"ByteEq", MacroId::ByteEq, derive::derive_eq, Trait::Kind::ByteEq},
-    {"SplitAt", MacroId::SplitAt, derive::derive_split_at,
-     Trait::Kind::SplitAt},
-    {"__test_hygienically_mixed_invariant",
-     MacroId::TestHygienicallyMixedInvariant, nullptr, Trait::Kind::Sized},
-    {"most_traits", MacroId::MostTraits, nullptr, Trait::Kind::Sized},
-    {"FromZeroes", MacroId::FromZeroes, nullptr, Trait::Kind::FromZeros},
-    {"AsBytes", MacroId::AsBytes, nullptr, Trait::Kind::IntoBytes},
-}};
+template <DeriveFn body, Trait::Kind top_level>
+TokenStream plain_derive(const TokenStream& input) {
+  return derive_entry(input, body, Trait(top_level));
+}
 
 // The bodies that `most_traits` runs, in order, each with its own trait.
 struct MostTraitsRow {
@@ -71,27 +61,6 @@ constexpr MostTraitsRow kMostTraits[] = {
     {derive::derive_split_at, Trait::Kind::SplitAt},
     {derive::unaligned::derive_unaligned, Trait::Kind::Unaligned},
 };
-
-const Registration& registration(MacroId id) {
-  return kRegistrations[static_cast<size_t>(id) - 1];
-}
-
-// The road of a plain derive: parse, build the context, run the body, wrap
-// the result in one constant block.
-TokenStream derive_entry(const TokenStream& input, DeriveFn body,
-                         Trait top_level) {
-  Result<InputItem> item = parse_input_item(input);
-  if (!item) return compile_error_tokens(item.error());
-  Result<Ctx> ctx = Ctx::try_from_derive_input(std::move(*item));
-  if (!ctx) return compile_error_tokens(ctx.error());
-  TokenStream tokens = into_ts(body(*ctx, top_level));
-  std::vector<std::optional<TokenStream>> items;
-  items.push_back(std::move(tokens));
-  if (top_level.kind() == Trait::Kind::TryFromBytes) {
-    return ctx->const_block(std::move(items));
-  }
-  return const_block(std::move(items));
-}
 
 // Every trait of the table that the item supports, in skip-errors mode: a
 // body's error contributes nothing.
@@ -117,6 +86,70 @@ TokenStream most_traits(const TokenStream& input) {
   return ctx.const_block(std::move(items));
 }
 
+// The macro that only the runtime library's tests use: it expands to
+// nothing, whatever its input.
+TokenStream expand_to_nothing(const TokenStream&) { return TokenStream(); }
+
+struct Registration {
+  MacroId id;
+  std::string_view name;
+  TokenStream (*expand)(const TokenStream& input);
+};
+
+namespace d = derive;
+using K = Trait::Kind;
+
+// Every registered macro, in the order of its number. The deprecated
+// aliases run the body of the macro they were renamed to.
+constexpr Registration kRegistrations[] = {
+    {MacroId::KnownLayout, "KnownLayout",
+     plain_derive<d::known_layout::derive, K::KnownLayout>},
+    {MacroId::Immutable, "Immutable",
+     plain_derive<d::derive_immutable, K::Immutable>},
+    {MacroId::Project, "Project", plain_derive<d::project::derive, K::Project>},
+    {MacroId::TryFromBytes, "TryFromBytes",
+     plain_derive<d::try_from_bytes::derive_try_from_bytes, K::TryFromBytes>},
+    {MacroId::FromZeros, "FromZeros",
+     plain_derive<d::from_bytes::derive_from_zeros, K::FromZeros>},
+    {MacroId::FromBytes, "FromBytes",
+     plain_derive<d::from_bytes::derive_from_bytes, K::FromBytes>},
+    {MacroId::IntoBytes, "IntoBytes",
+     plain_derive<d::into_bytes::derive_into_bytes, K::IntoBytes>},
+    {MacroId::Unaligned, "Unaligned",
+     plain_derive<d::unaligned::derive_unaligned, K::Unaligned>},
+    {MacroId::ByteHash, "ByteHash", plain_derive<d::derive_hash, K::ByteHash>},
+    {MacroId::ByteEq, "ByteEq", plain_derive<d::derive_eq, K::ByteEq>},
+    {MacroId::SplitAt, "SplitAt", plain_derive<d::derive_split_at, K::SplitAt>},
+    {MacroId::TestHygienicallyMixedInvariant,
+     "__test_hygienically_mixed_invariant", expand_to_nothing},
+    {MacroId::MostTraits, "most_traits", most_traits},
+    {MacroId::FromZeroes, "FromZeroes",
+     plain_derive<d::from_bytes::derive_from_zeros, K::FromZeros>},
+    {MacroId::AsBytes, "AsBytes",
+     plain_derive<d::into_bytes::derive_into_bytes, K::IntoBytes>},
+};
+
+constexpr size_t kMacroCount = static_cast<size_t>(MacroId::End) - 1;
+
+// Row `i` holds the macro numbered `i + 1`, and every number has its row.
+constexpr bool rows_follow_numbers() {
+  for (size_t i = 0; i < std::size(kRegistrations); ++i) {
+    if (static_cast<size_t>(kRegistrations[i].id) != i + 1) return false;
+  }
+  return true;
+}
+static_assert(std::size(kRegistrations) == kMacroCount,
+              "every MacroId needs exactly one registration row");
+static_assert(rows_follow_numbers(),
+              "registration rows must be in the order of their numbers");
+
+// Null for `MacroId::End`, the one value of the enum without a row.
+const Registration* registration(MacroId id) {
+  size_t number = static_cast<size_t>(id);
+  if (number < 1 || number > kMacroCount) return nullptr;
+  return &kRegistrations[number - 1];
+}
+
 }  // namespace
 
 std::optional<MacroId> macro_by_name(std::string_view name) {
@@ -127,25 +160,22 @@ std::optional<MacroId> macro_by_name(std::string_view name) {
 }
 
 std::optional<MacroId> macro_by_number(uint32_t number) {
-  if (number < 1 || number > kRegistrations.size()) return std::nullopt;
+  if (number < 1 || number > kMacroCount) return std::nullopt;
   return kRegistrations[number - 1].id;
 }
 
+std::string_view macro_name(MacroId id) {
+  const Registration* r = registration(id);
+  return r ? r->name : std::string_view();
+}
+
 TokenStream expand(MacroId id, const TokenStream& input) {
-  switch (id) {
-    case MacroId::TestHygienicallyMixedInvariant:
-      return TokenStream();
-    case MacroId::FromZeroes:
-      return expand(MacroId::FromZeros, input);
-    case MacroId::AsBytes:
-      return expand(MacroId::IntoBytes, input);
-    case MacroId::MostTraits:
-      return most_traits(input);
-    default:
-      break;
+  const Registration* r = registration(id);
+  if (!r) {
+    return compile_error_tokens(
+        ExpansionError(Span::call_site(), "unknown macro"));
   }
-  const Registration& r = registration(id);
-  return derive_entry(input, r.body, Trait(r.top_level));
+  return r->expand(input);
 }
 
 }  // namespace qv

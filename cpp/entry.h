@@ -28,11 +28,16 @@ enum class MacroId : uint8_t {
   MostTraits = 13,
   FromZeroes = 14,
   AsBytes = 15,
+  // Not a macro: one past the last number. The registration table is
+  // checked against it, so a new macro cannot go without its row.
+  End,
 };
 
 // The macro registered under `name` (`KnownLayout`, `most_traits`, ...).
 std::optional<MacroId> macro_by_name(std::string_view name);
 std::optional<MacroId> macro_by_number(uint32_t number);
+// The name that macro `id` is registered under; empty for `MacroId::End`.
+std::string_view macro_name(MacroId id);
 
 // Runs one macro over its input tokens and returns the expansion. Never
 // fails: errors come back as `compile_error!` invocations.

@@ -9,27 +9,6 @@ mod wire;
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::panic::{self, AssertUnwindSafe};
 
-/// The registered macros, numbered as the core's `MacroId`.
-#[derive(Clone, Copy)]
-#[repr(u32)]
-pub(crate) enum MacroId {
-    KnownLayout = 1,
-    Immutable = 2,
-    Project = 3,
-    TryFromBytes = 4,
-    FromZeros = 5,
-    FromBytes = 6,
-    IntoBytes = 7,
-    Unaligned = 8,
-    ByteHash = 9,
-    ByteEq = 10,
-    SplitAt = 11,
-    TestHygienicallyMixedInvariant = 12,
-    MostTraits = 13,
-    FromZeroes = 14,
-    AsBytes = 15,
-}
-
 extern "C" {
     fn quarvel_expand(
         macro_number: u32,
@@ -39,35 +18,54 @@ extern "C" {
         output_len: *mut usize,
     ) -> i32;
     fn quarvel_free(buffer: *mut u8, len: usize);
+    #[cfg(test)]
+    fn quarvel_macro_name(macro_number: u32, len: *mut usize) -> *const u8;
 }
 
-/// Runs macro `id` of the core over `input`.
-pub(crate) fn expand(id: MacroId, input: TokenStream) -> TokenStream {
+/// Runs the core's macro number `macro_number` (its `MacroId`) over `input`.
+pub(crate) fn expand(macro_number: u32, input: TokenStream) -> TokenStream {
     // A panic here (the compiler refusing an identifier the core wrote, say)
     // must not take the compilation down with it.
-    match panic::catch_unwind(AssertUnwindSafe(|| expand_through_core(id, input))) {
+    match panic::catch_unwind(AssertUnwindSafe(|| {
+        expand_through_core(macro_number, input)
+    })) {
         Ok(Ok(tokens)) => tokens,
         Ok(Err(message)) => compile_error(&message),
-        Err(payload) => compile_error(&format!(
-            "internal error in the derive: {}",
-            panic_message(&*payload)
-        )),
+        Err(payload) => compile_error(&panic_report(&*payload)),
     }
 }
 
-fn panic_message(payload: &(dyn std::any::Any + Send)) -> &str {
-    if let Some(message) = payload.downcast_ref::<&str>() {
-        message
-    } else if let Some(message) = payload.downcast_ref::<String>() {
-        message
+/// "the derive panicked", with the panic's message when it has one.
+fn panic_report(payload: &(dyn std::any::Any + Send)) -> String {
+    let message = if let Some(message) = payload.downcast_ref::<&str>() {
+        Some(*message)
     } else {
-        "the expansion could not be rebuilt"
+        payload.downcast_ref::<String>().map(String::as_str)
+    };
+    match message {
+        Some(message) => format!("internal error in the derive: the derive panicked: {message}"),
+        None => "internal error in the derive: the derive panicked".to_owned(),
     }
 }
 
-fn expand_through_core(id: MacroId, input: TokenStream) -> Result<TokenStream, String> {
+/// The name that the core registers macro number `macro_number` under.
+#[cfg(test)]
+pub(crate) fn core_macro_name(macro_number: u32) -> Option<&'static str> {
+    let mut len = 0;
+    // SAFETY: the core writes only `len`; the pointer it returns is null or
+    // valid for `len` bytes for the life of the program.
+    let ptr = unsafe { quarvel_macro_name(macro_number, &mut len) };
+    if ptr.is_null() {
+        return None;
+    }
+    // SAFETY: see above.
+    let bytes = unsafe { std::slice::from_raw_parts(ptr, len) };
+    Some(std::str::from_utf8(bytes).expect("macro names are UTF-8"))
+}
+
+fn expand_through_core(macro_number: u32, input: TokenStream) -> Result<TokenStream, String> {
     let encoded = wire::encode(input);
-    let output = CoreBuffer::expand(id, &encoded.bytes)?;
+    let output = CoreBuffer::expand(macro_number, &encoded.bytes)?;
     wire::decode(output.bytes(), &encoded.spans)
         .map_err(|e| format!("internal error in the derive: malformed expansion: {e}"))
 }
@@ -79,7 +77,7 @@ struct CoreBuffer {
 }
 
 impl CoreBuffer {
-    fn expand(id: MacroId, input: &[u8]) -> Result<CoreBuffer, String> {
+    fn expand(macro_number: u32, input: &[u8]) -> Result<CoreBuffer, String> {
         let mut buffer = CoreBuffer {
             ptr: std::ptr::null_mut(),
             len: 0,
@@ -88,7 +86,7 @@ impl CoreBuffer {
         // the core writes only the two out-parameters, which are valid.
         let status = unsafe {
             quarvel_expand(
-                id as u32,
+                macro_number,
                 input.as_ptr(),
                 input.len(),
                 &mut buffer.ptr,
@@ -140,4 +138,28 @@ fn compile_error(message: &str) -> TokenStream {
         .into(),
     ];
     tokens.into_iter().collect()
+}
+
+#[cfg(test)]
+mod tests {
+    use super::panic_report;
+
+    #[test]
+    fn a_panic_is_reported_with_its_message_when_it_has_one() {
+        let with_str: Box<dyn std::any::Any + Send> = Box::new("index out of bounds");
+        let with_string: Box<dyn std::any::Any + Send> = Box::new(String::from("bad ident"));
+        let without: Box<dyn std::any::Any + Send> = Box::new(7_u32);
+        assert_eq!(
+            panic_report(&*with_str),
+            "internal error in the derive: the derive panicked: index out of bounds"
+        );
+        assert_eq!(
+            panic_report(&*with_string),
+            "internal error in the derive: the derive panicked: bad ident"
+        );
+        assert_eq!(
+            panic_report(&*without),
+            "internal error in the derive: the derive panicked"
+        );
+    }
 }

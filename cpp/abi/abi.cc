@@ -1,3 +1,5 @@
+// The C ABI's functions: every exception and failure turned into a
+// compile error or a status, never crossing into the caller.
 #include "abi/abi.h"
 
 #include <cstdlib>
@@ -94,4 +96,13 @@ extern "C" int32_t quarvel_expand(uint32_t macro_number, const uint8_t* input,
 
 extern "C" void quarvel_free(uint8_t* buffer, size_t /*len*/) noexcept {
   std::free(buffer);
+}
+
+extern "C" const uint8_t* quarvel_macro_name(uint32_t macro_number,
+                                             size_t* len) noexcept {
+  std::optional<qv::MacroId> id = qv::macro_by_number(macro_number);
+  std::string_view name = id ? qv::macro_name(*id) : std::string_view();
+  if (len != nullptr) *len = name.size();
+  if (name.empty()) return nullptr;
+  return reinterpret_cast<const uint8_t*>(name.data());
 }

@@ -33,4 +33,10 @@ int32_t quarvel_expand(uint32_t macro_number, const uint8_t* input,
 // Releases a buffer returned by `quarvel_expand`.
 void quarvel_free(uint8_t* buffer, size_t len) noexcept;
 
+// The name that macro number `macro_number` is registered under, as UTF-8
+// bytes that live as long as the program, with their length in `*len`; null
+// (and 0) for a number without a macro. The bridge's tests check its own
+// registrations against it.
+const uint8_t* quarvel_macro_name(uint32_t macro_number, size_t* len) noexcept;
+
 }  // extern "C"

@@ -1,3 +1,5 @@
+// Encoding and decoding of the token buffers that cross the C ABI; every
+// read is bounds-checked, so a malformed buffer is an error, not a crash.
 #include "abi/wire.h"
 
 #include <limits>
@@ -6,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/punct.h"
+
 namespace qv::wire {
 
 namespace {
-
-constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
 // Reads a buffer front to back; every read checks the remaining length
 // first, so no length field can make it read or allocate past the end.
@@ -71,8 +73,7 @@ Result<std::string> read_text(Reader& in, std::string_view what) {
 
 Result<char> read_punct_char(Reader& in) {
   std::optional<uint8_t> byte = in.u8();
-  if (!byte || *byte == 0 ||
-      kPunctChars.find(static_cast<char>(*byte)) == std::string_view::npos) {
+  if (!byte || !is_punct_char(*byte)) {
     return malformed(in, "bad punctuation character");
   }
   return static_cast<char>(*byte);

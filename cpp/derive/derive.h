@@ -1,6 +1,7 @@
 // The derive bodies: one per trait, all with the `DeriveFn` signature. The
 // bodies of `Immutable`, `ByteHash`, `ByteEq` and `SplitAt` live in
-// `derive/mod.cc`; each other trait family has a file of its own.
+// `derive/mod.cc` and are declared here; each other trait family has a file
+// and a header of its own.
 #pragma once
 
 #include "platform/error.h"
@@ -44,15 +45,6 @@ Result<TokenStream> derive_immutable(const Ctx& ctx, Trait top_level);
 Result<TokenStream> derive_hash(const Ctx& ctx, Trait top_level);
 Result<TokenStream> derive_eq(const Ctx& ctx, Trait top_level);
 Result<TokenStream> derive_split_at(const Ctx& ctx, Trait top_level);
-
-namespace unaligned {
-Result<TokenStream> derive_unaligned(const Ctx& ctx, Trait top_level);
-Result<TokenStream> derive_unaligned_struct(const Ctx& ctx,
-                                            const StructData& data);
-Result<TokenStream> derive_unaligned_union(const Ctx& ctx,
-                                           const UnionData& data);
-Result<TokenStream> derive_unaligned_enum(const Ctx& ctx, const EnumData& data);
-}  // namespace unaligned
 
 }  // namespace derive
 }  // namespace qv

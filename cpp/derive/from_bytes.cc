@@ -1,3 +1,5 @@
+// The `FromZeros` and `FromBytes` derives, each chained after the derive of
+// the trait it implies.
 #include "derive/from_bytes.h"
 
 #include <optional>
@@ -16,9 +18,6 @@ namespace qv::derive::from_bytes {
 
 namespace {
 
-constexpr std::string_view kNeedsReprCOrInt =
-    "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
-    "this type's memory layout";
 constexpr std::string_view kNoZeroVariant =
     "FromZeros only supported on enums with a variant that has a discriminant "
     "of `0`";
@@ -116,9 +115,9 @@ Result<ChainOutput> derive_from_zeros_enum(const Ctx& ctx,
                                            const EnumData& data) {
   QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
                 repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
-  if (!repr.is_c() && !repr.is_primitive()) {
-    return refuse_in_chain(
-        ctx, ExpansionError(Span::call_site(), std::string(kNeedsReprCOrInt)));
+  if (std::optional<ExpansionError> refusal =
+          repr::refusal_unless_c_or_int(repr, Span::call_site())) {
+    return refuse_in_chain(ctx, std::move(*refusal));
   }
   Expected<size_t, NoZeroVariant> zero = find_zero_variant(data);
   if (!zero) {

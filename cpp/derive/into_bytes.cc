@@ -1,3 +1,5 @@
+// The `IntoBytes` derive for structs, enums and unions, with the padding
+// check that each form's layout needs.
 #include "derive/into_bytes.h"
 
 #include <stdexcept>
@@ -285,11 +287,9 @@ Result<TokenStream> derive_into_bytes_enum(const Ctx& ctx,
                                            const EnumData& data) {
   QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
                 repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
-  if (!repr.is_c() && !repr.is_primitive()) {
-    return ctx.error_or_skip(ExpansionError(
-        Span::call_site(),
-        "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
-        "this type's memory layout"));
+  if (std::optional<ExpansionError> refusal =
+          repr::refusal_unless_c_or_int(repr, Span::call_site())) {
+    return ctx.error_or_skip(std::move(*refusal));
   }
   TokenStream tag_enum = generate_tag_enum(ctx, repr, data);
   return ImplBlockBuilder(ctx, EnumView(data), Trait::Kind::IntoBytes,

@@ -1,3 +1,5 @@
+// The `KnownLayout` derive: the sized form, and the form that computes a
+// `repr(C)` struct's layout from its fields.
 #include "derive/known_layout.h"
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// The derive bodies without a file of their own: `Immutable`, `ByteHash`,
+// `ByteEq` and `SplitAt`.
 #include "derive/derive.h"
 #include "platform/quote.h"
 #include "repr/repr.h"
@@ -64,10 +66,6 @@ Result<TokenStream> derive_eq(const Ctx& ctx, Trait) {
   out.append(byte_impl(ctx, "cmp::Eq", TokenStream()));
   return out;
 }
-
-}  // namespace qv::derive
-
-namespace qv::derive {
 
 Result<TokenStream> derive_immutable(const Ctx& ctx, Trait) {
   ItemView data(ctx.ast.data);

@@ -344,11 +344,9 @@ Result<TokenStream> derive_enum(const Ctx& ctx, const EnumData& data,
   if (EnumView(data).fields().empty()) return TokenStream();
   QV_TRY_ASSIGN(repr::EnumTypeRepr repr,
                 repr::EnumTypeRepr::from_attrs(ctx.ast.attrs));
-  if (!repr.is_c() && !repr.is_primitive()) {
-    return fail(ExpansionError::spanning(
-        ctx.ast.tokens,
-        "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
-        "this type's memory layout"));
+  if (std::optional<ExpansionError> refusal =
+          repr::refusal_unless_c_or_int(repr, ctx.ast.tokens)) {
+    return fail(std::move(*refusal));
   }
   return EnumProjection(ctx, data, client, repr).build();
 }

@@ -49,18 +49,18 @@ std::vector<const FieldDecl*> fields_of(const FieldList& list) {
   return out;
 }
 
-TokenStream general_is_safe(const Ctx& ctx, const Token& cand,
+TokenStream general_is_safe(const Ctx& ctx, const Token& candidate,
                             TokenStream body) {
   return quote(R"(
     #[inline]
-    fn is_safe<#Al>(mut #cand: #crate::Maybe<'_, Self, #Al>,)
+    fn is_safe<#Al>(mut #candidate: #crate::Maybe<'_, Self, #Al>,)
       -> #core::primitive::bool
     where
       #Al: #crate::invariant::Alignment,
     { #body }
   )",
                {{"Al", ctx.fresh_ident("___QvAlignment")},
-                {"cand", cand},
+                {"candidate", candidate},
                 {"crate", ctx.crate_root},
                 {"core", ctx.core_path()},
                 {"body", std::move(body)}});
@@ -124,7 +124,7 @@ TokenStream gen_trivial_is_safe_unchecked(const Ctx& ctx) {
 }
 
 VariantChecker::VariantChecker(const Ctx& ctx, size_t max_fields)
-    : ctx_(ctx), core_(ctx.core_path()), cand_(candidate_ident(ctx)) {
+    : ctx_(ctx), core_(ctx.core_path()), candidate_(candidate_ident(ctx)) {
   if (!ctx.invariant_span) return;
   std::vector<std::string> bases;
   bases.reserve(max_fields);
@@ -134,32 +134,33 @@ VariantChecker::VariantChecker(const Ctx& ctx, size_t max_fields)
   bindings_ = ctx.fresh_idents(bases);
 }
 
-TokenStream VariantChecker::field_check(const TokenStream& vid,
+TokenStream VariantChecker::field_check(const TokenStream& variant_id,
                                         const TokenStream& name) const {
   return quote(
       R"(
-    #crate::into_inner!(#cand.project::<
+    #crate::into_inner!(#candidate.project::<
       #client,
       _,
-      { #vid },
+      { #variant_id },
       { #crate::ident_id!(#name) },
     >())
     .try_into_safe::<_, #crate::BecauseImmutable>()
   )",
       {{"crate", ctx_.crate_root},
-       {"cand", cand_},
+       {"candidate", candidate_},
        {"client", client_crate_path(Client::TryFromBytesDerive, ctx_).tokens},
-       {"vid", vid},
+       {"variant_id", variant_id},
        {"name", name}});
 }
 
 Result<TokenStream> VariantChecker::check(
-    const TokenStream& vid, std::span<const FieldDecl* const> fields) const {
+    const TokenStream& variant_id,
+    std::span<const FieldDecl* const> fields) const {
   if (fields.empty()) return quote("true");
   std::vector<TokenStream> checks;
   checks.reserve(fields.size());
   for (size_t i = 0; i < fields.size(); ++i) {
-    checks.push_back(field_check(vid, field_name(*fields[i], i)));
+    checks.push_back(field_check(variant_id, field_name(*fields[i], i)));
   }
   if (!ctx_.invariant_span) {
     return quote("true #(&& #check.is_ok())*", {{"check", std::move(checks)}});
@@ -214,10 +215,10 @@ Result<TokenStream> VariantChecker::check_with_bindings(
 }
 
 Result<TokenStream> derive_variant_is_safe(
-    const Ctx& ctx, const TokenStream& vid,
+    const Ctx& ctx, const TokenStream& variant_id,
     std::span<const FieldDecl* const> fields) {
   if (fields.empty()) return quote("true");
-  return VariantChecker(ctx, fields.size()).check(vid, fields);
+  return VariantChecker(ctx, fields.size()).check(variant_id, fields);
 }
 
 Result<TokenStream> derive_try_from_bytes_struct(const Ctx& ctx,
@@ -225,11 +226,11 @@ Result<TokenStream> derive_try_from_bytes_struct(const Ctx& ctx,
                                                  Trait top_level) {
   std::optional<TokenStream> is_safe = try_gen_trivial_is_safe(ctx, top_level);
   if (!is_safe) {
-    TokenStream vid =
+    TokenStream variant_id =
         quote("#crate::STRUCT_VARIANT_ID", {{"crate", ctx.crate_root}});
     std::vector<const FieldDecl*> fields = fields_of(data.fields);
     VariantChecker checker(ctx, fields.size());
-    QV_TRY_ASSIGN(TokenStream body, checker.check(vid, fields));
+    QV_TRY_ASSIGN(TokenStream body, checker.check(variant_id, fields));
     is_safe = general_is_safe(ctx, checker.candidate(), std::move(body));
   }
   return build_record(ctx, StructView(data), std::move(*is_safe));
@@ -238,7 +239,7 @@ Result<TokenStream> derive_try_from_bytes_struct(const Ctx& ctx,
 Result<TokenStream> derive_try_from_bytes_union(const Ctx& ctx,
                                                 const UnionData& data,
                                                 Trait top_level) {
-  QV_TRY_ASSIGN(ExprNode vid, project::struct_union_variant_id(ctx));
+  QV_TRY_ASSIGN(ExprNode variant_id, project::struct_union_variant_id(ctx));
   std::optional<TokenStream> is_safe = try_gen_trivial_is_safe(ctx, top_level);
   if (!is_safe) {
     // Each field is checked alone, as the first of a list of one, in a
@@ -247,7 +248,8 @@ Result<TokenStream> derive_try_from_bytes_union(const Ctx& ctx,
     std::vector<TokenStream> field_checks;
     for (const FieldDecl& field : data.fields.fields) {
       const FieldDecl* alone[] = {&field};
-      QV_TRY_ASSIGN(TokenStream field_check, checker.check(vid.tokens, alone));
+      QV_TRY_ASSIGN(TokenStream field_check,
+                    checker.check(variant_id.tokens, alone));
       field_checks.push_back(std::move(field_check));
     }
     TokenStream body =

@@ -48,10 +48,10 @@ TokenStream gen_trivial_is_safe_unchecked(const Ctx& ctx);
 // `candidate`, lengthened with underscores past every field of that name.
 Token candidate_ident(const Ctx& ctx);
 
-// The boolean expression that checks the fields of one variant; `vid` is the
-// variant id the projections are asked for.
+// The boolean expression that checks the fields of one variant; `variant_id` is
+// the variant id the projections are asked for.
 Result<TokenStream> derive_variant_is_safe(
-    const Ctx& ctx, const TokenStream& vid,
+    const Ctx& ctx, const TokenStream& variant_id,
     std::span<const FieldDecl* const> fields);
 
 // The `is_safe` of an enum that reads and matches its tag.
@@ -66,12 +66,12 @@ class VariantChecker {
   // `max_fields` is the most fields that one checked variant has.
   VariantChecker(const Ctx& ctx, size_t max_fields);
 
-  const Token& candidate() const { return cand_; }
-  Result<TokenStream> check(const TokenStream& vid,
+  const Token& candidate() const { return candidate_; }
+  Result<TokenStream> check(const TokenStream& variant_id,
                             std::span<const FieldDecl* const> fields) const;
 
  private:
-  TokenStream field_check(const TokenStream& vid,
+  TokenStream field_check(const TokenStream& variant_id,
                           const TokenStream& name) const;
   Result<TokenStream> check_with_bindings(
       std::span<const FieldDecl* const> fields,
@@ -79,15 +79,15 @@ class VariantChecker {
 
   const Ctx& ctx_;
   TokenStream core_;
-  Token cand_;
+  Token candidate_;
   std::vector<Token> bindings_;
 };
 
 // The fields of `list`, in declaration order.
 std::vector<const FieldDecl*> fields_of(const FieldList& list);
 
-// `#[inline] fn is_safe<#Al>(mut #cand: ...) -> bool where ... { #body }`.
-TokenStream general_is_safe(const Ctx& ctx, const Token& cand,
+// `#[inline] fn is_safe<#Al>(mut #candidate: ...) -> bool where ... { #body }`.
+TokenStream general_is_safe(const Ctx& ctx, const Token& candidate,
                             TokenStream body);
 
 }  // namespace qv::derive::try_from_bytes

@@ -62,11 +62,9 @@ Result<TokenStream> tag_definitions(const Ctx& ctx, const EnumData& data,
 
 Result<TokenStream> derive_is_safe(const Ctx& ctx, const EnumData& data,
                                    const repr::EnumTypeRepr& repr) {
-  if (!repr.is_c() && !repr.is_primitive()) {
-    return fail(ExpansionError::spanning(
-        ctx.ast.tokens,
-        "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
-        "this type's memory layout"));
+  if (std::optional<ExpansionError> refusal =
+          repr::refusal_unless_c_or_int(repr, ctx.ast.tokens)) {
+    return fail(std::move(*refusal));
   }
   size_t max_fields = 0;
   for (const VariantDecl& v : data.variants) {
@@ -82,11 +80,11 @@ Result<TokenStream> derive_is_safe(const Ctx& ctx, const EnumData& data,
   std::vector<TokenStream> conversions;
   for (size_t i = 0; i < data.variants.size(); ++i) {
     const VariantDecl& variant = data.variants[i];
-    TokenStream vid =
+    TokenStream variant_id =
         quote("#crate::ident_id!(#Variant)",
               {{"crate", ctx.crate_root}, {"Variant", variant.ident}});
     QV_TRY_ASSIGN(TokenStream check,
-                  checker.check(vid, fields_of(variant.fields)));
+                  checker.check(variant_id, fields_of(variant.fields)));
     Token tag_const = project::tag_ident(variant.ident);
     TokenStream some = quote("#core::option::Option::Some(#i)",
                              {{"core", core}, {"i", position_literal(i)}});
@@ -103,7 +101,7 @@ Result<TokenStream> derive_is_safe(const Ctx& ctx, const EnumData& data,
 
   TokenStream read = quote(
       R"(
-    let #tag = #cand.reborrow()
+    let #tag = #candidate.reborrow()
       .cast::<
         ___QuarvelTagPrimitive,
         #crate::pointer::cast::CastSized,
@@ -112,7 +110,9 @@ Result<TokenStream> derive_is_safe(const Ctx& ctx, const EnumData& data,
       .recall_validity::<_, (_, (_, _))>()
       .read::<#crate::BecauseImmutable>();
   )",
-      {{"tag", tag}, {"cand", checker.candidate()}, {"crate", ctx.crate_root}});
+      {{"tag", tag},
+       {"candidate", checker.candidate()},
+       {"crate", ctx.crate_root}});
   TokenStream prelude;
   if (!with_invariants) {
     prelude = std::move(defs);

@@ -1,4 +1,7 @@
-#include "derive/derive.h"
+// The `Unaligned` derive: structs and unions by their packing or their
+// fields, enums by a one-byte integer representation.
+#include "derive/unaligned.h"
+
 #include "repr/repr.h"
 #include "util/data.h"
 #include "util/impl_block.h"
@@ -14,17 +17,14 @@ Result<TokenStream> derive_unaligned_record(const Ctx& ctx,
   QV_TRY_ASSIGN(repr::RecordRepr repr,
                 repr::RecordRepr::from_attrs(ctx.ast.attrs));
   QV_CHECK(repr.unaligned_validate_no_align_gt_1());
-  FieldBounds bounds = FieldBounds::none();
-  if (repr.is_packed_1()) {
-    bounds = FieldBounds::none();
-  } else if (repr.is_c() || repr.is_transparent()) {
-    bounds = FieldBounds::ALL_SELF;
-  } else {
+  if (!repr.is_packed_1() && !repr.is_c() && !repr.is_transparent()) {
     return ctx.error_or_skip(ExpansionError(
         Span::call_site(),
         "must have #[repr(C)], #[repr(transparent)], or #[repr(packed)] "
         "attribute in order to guarantee this type's alignment"));
   }
+  FieldBounds bounds =
+      repr.is_packed_1() ? FieldBounds::none() : FieldBounds::ALL_SELF;
   return ImplBlockBuilder(ctx, data, Trait::Kind::Unaligned, std::move(bounds))
       .build();
 }

@@ -1,3 +1,5 @@
+// Field invariants: reading and checking `#[quarvel(invariant(...))]`, and
+// binding the fields that the expressions name.
 #include "invariant/invariant.h"
 
 #include "platform/quote.h"

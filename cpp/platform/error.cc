@@ -1,3 +1,5 @@
+// Errors over token ranges, the `compile_error!` invocations they become,
+// and the search for those invocations in an expansion.
 #include "platform/error.h"
 
 #include <cstdio>

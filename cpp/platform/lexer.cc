@@ -1,3 +1,5 @@
+// The lexer: source text into tokens with input spans, doc comments into
+// `#[doc]` attributes, and errors at the position where lexing stopped.
 #include "platform/lexer.h"
 
 #include <cstdio>
@@ -6,6 +8,7 @@
 #include <utility>
 
 #include "platform/escape.h"
+#include "platform/punct.h"
 #include "platform/unicode.h"
 
 namespace qv {
@@ -98,13 +101,9 @@ bool is_ident_start(char32_t c) { return c == '_' || is_xid_start(c); }
 
 bool is_ident_continue(char32_t c) { return is_xid_continue(c); }
 
-// The punctuation marks that a following mark glues to (`'` only ever
-// starts a lifetime or a literal, so it glues to nothing).
-bool is_punct_char(char32_t c) {
-  constexpr std::string_view kPunct = "+-*/%^!&|=<>@.,;:#$?~";
-  return c < 0x80 &&
-         kPunct.find(static_cast<char>(c)) != std::string_view::npos;
-}
+// The characters lexed as punctuation marks, to which a preceding mark glues
+// (`'` only ever starts a lifetime or a literal, so it is not among them).
+bool lexes_as_punct(char32_t c) { return c != '\'' && is_punct_char(c); }
 
 std::optional<Delimiter> opening_delimiter(char32_t c) {
   switch (c) {
@@ -540,7 +539,7 @@ Lexer::Step Lexer::lex_next() {
   if (is_ident_start(c)) return identifier();
   if (std::optional<Delimiter> d = opening_delimiter(c)) return open_group(*d);
   if (std::optional<Delimiter> d = closing_delimiter(c)) return close_group(*d);
-  if (is_punct_char(c)) return punct();
+  if (lexes_as_punct(c)) return punct();
   return error_at(pos_, "unknown start of token: `" + describe_char(c) + "`");
 }
 
@@ -856,7 +855,7 @@ Lexer::Step Lexer::raw_string(size_t start, size_t hashes, Quoted kind) {
 // One punctuation mark, joint when another mark follows it directly.
 Lexer::Step Lexer::punct() {
   size_t next = pos_ + 1;
-  bool joint = is_punct_char(peek(next)) && !starts_comment(next);
+  bool joint = lexes_as_punct(peek(next)) && !starts_comment(next);
   emit_punct(text_[pos_], joint ? Spacing::Joint : Spacing::Alone,
              where_.at(pos_));
   pos_ = next;

@@ -1,7 +1,9 @@
+// Reading `#[repr(...)]` hints into the representation model, the queries
+// the derives ask of it, and its re-emission as attributes.
 #include "repr/repr.h"
 
-#include <array>
 #include <bit>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -16,50 +18,61 @@ constexpr std::string_view kConflict =
     "this conflicts with another representation hint";
 constexpr std::string_view kUnsupported =
     "unsupported representation hint for the decorated type";
+constexpr std::string_view kNeedsCOrInt =
+    "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
+    "this type's memory layout";
 constexpr std::string_view kAlignGt1 =
     "cannot derive `Unaligned` on type with alignment greater than 1";
 
-// Indexed by `PrimitiveRepr`.
-constexpr std::array<std::string_view, 12> kPrimitiveWords = {
-    "u8", "u16", "u32", "u64", "u128", "usize",
-    "i8", "i16", "i32", "i64", "i128", "isize",
+// One row per integer representation, in the order of `PrimitiveRepr`: its
+// hint as written and the name of the representation in messages.
+struct PrimitiveRow {
+  PrimitiveRepr prim;
+  std::string_view word;
+  std::string_view repr_name;
 };
-constexpr std::array<std::string_view, 12> kPrimitiveTypeNames = {
-    "repr(u8)",   "repr(u16)",   "repr(u32)",  "repr(u64)",
-    "repr(u128)", "repr(usize)", "repr(i8)",   "repr(i16)",
-    "repr(i32)",  "repr(i64)",   "repr(i128)", "repr(isize)",
+constexpr PrimitiveRow kPrimitives[] = {
+    {PrimitiveRepr::U8, "u8", "repr(u8)"},
+    {PrimitiveRepr::U16, "u16", "repr(u16)"},
+    {PrimitiveRepr::U32, "u32", "repr(u32)"},
+    {PrimitiveRepr::U64, "u64", "repr(u64)"},
+    {PrimitiveRepr::U128, "u128", "repr(u128)"},
+    {PrimitiveRepr::Usize, "usize", "repr(usize)"},
+    {PrimitiveRepr::I8, "i8", "repr(i8)"},
+    {PrimitiveRepr::I16, "i16", "repr(i16)"},
+    {PrimitiveRepr::I32, "i32", "repr(i32)"},
+    {PrimitiveRepr::I64, "i64", "repr(i64)"},
+    {PrimitiveRepr::I128, "i128", "repr(i128)"},
+    {PrimitiveRepr::Isize, "isize", "repr(isize)"},
 };
 
-// The hints written as a bare word.
+constexpr bool primitive_rows_in_order() {
+  for (size_t i = 0; i < std::size(kPrimitives); ++i) {
+    if (static_cast<size_t>(kPrimitives[i].prim) != i) return false;
+  }
+  return true;
+}
+static_assert(std::size(kPrimitives) ==
+                  static_cast<size_t>(PrimitiveRepr::Count),
+              "every integer representation needs exactly one row");
+static_assert(primitive_rows_in_order(),
+              "integer rows must be in the order of PrimitiveRepr");
+
+const PrimitiveRow& primitive_row(PrimitiveRepr prim) {
+  return kPrimitives[static_cast<size_t>(prim)];
+}
+
+// The hints written as a bare word, besides the integer ones.
 struct WordHint {
   std::string_view word;
   RawRepr::Kind kind;
 };
-constexpr std::array<WordHint, 16> kWordHints = {{
+constexpr WordHint kWordHints[] = {
     {"transparent", RawRepr::Kind::Transparent},
     {"C", RawRepr::Kind::C},
     {"Rust", RawRepr::Kind::Rust},
-    {"u8", RawRepr::Kind::U8},
-    {"u16", RawRepr::Kind::U16},
-    {"u32", RawRepr::Kind::U32},
-    {"u64", RawRepr::Kind::U64},
-    {"u128", RawRepr::Kind::U128},
-    {"usize", RawRepr::Kind::Usize},
-    {"i8", RawRepr::Kind::I8},
-    {"i16", RawRepr::Kind::I16},
-    {"i32", RawRepr::Kind::I32},
-    {"i64", RawRepr::Kind::I64},
-    {"i128", RawRepr::Kind::I128},
-    {"isize", RawRepr::Kind::Isize},
     {"packed", RawRepr::Kind::PackedDefault},
-}};
-
-// `RawRepr::primitive` relies on the integer kinds mirroring `PrimitiveRepr`.
-static_assert(static_cast<int>(RawRepr::Kind::Isize) -
-                  static_cast<int>(RawRepr::Kind::U8) ==
-              static_cast<int>(PrimitiveRepr::Isize));
-
-size_t index_of(PrimitiveRepr prim) { return static_cast<size_t>(prim); }
+};
 
 // From the first to the last of `tokens`; the call site when there are none.
 Span span_of(const TokenStream& tokens) {
@@ -101,9 +114,15 @@ std::optional<NonZeroU32> read_power_of_two(const TokenStream& args) {
   return NonZeroU32::make(static_cast<uint32_t>(*value));
 }
 
-std::optional<RawRepr::Kind> word_hint(std::string_view word) {
+std::optional<RawRepr> word_hint(std::string_view word) {
   for (const WordHint& hint : kWordHints) {
-    if (hint.word == word) return hint.kind;
+    if (hint.word == word)
+      return RawRepr{hint.kind, std::nullopt, std::nullopt};
+  }
+  for (const PrimitiveRow& row : kPrimitives) {
+    if (row.word == word) {
+      return RawRepr{RawRepr::Kind::Primitive, std::nullopt, row.prim};
+    }
   }
   return std::nullopt;
 }
@@ -128,7 +147,7 @@ void push_repr_attribute(TokenStream& out, Span span, std::string_view word,
 }  // namespace
 
 std::string_view primitive_word(PrimitiveRepr prim) {
-  return kPrimitiveWords[index_of(prim)];
+  return primitive_row(prim).word;
 }
 
 // ---- Errors -----------------------------------------------------------------
@@ -147,12 +166,6 @@ ExpansionError to_expansion_error(const Spanned<FromAttrsError>& error) {
 }
 
 // ---- Hints as written -------------------------------------------------------
-
-std::optional<PrimitiveRepr> RawRepr::primitive() const {
-  if (kind < Kind::U8 || kind > Kind::Isize) return std::nullopt;
-  return static_cast<PrimitiveRepr>(static_cast<int>(kind) -
-                                    static_cast<int>(Kind::U8));
-}
 
 Expected<std::vector<Spanned<RawRepr>>, Spanned<UnrecognizedReprError>>
 RawRepr::from_attrs(const std::vector<AttributeNode>& attrs) {
@@ -183,9 +196,9 @@ Expected<RawRepr, UnrecognizedReprError> RawRepr::from_meta(
   std::optional<std::string> word = single_ident(meta.path);
   if (!word) return unrecognized;
   if (meta.form == MetaItem::Form::Path) {
-    std::optional<Kind> kind = word_hint(*word);
-    if (!kind) return unrecognized;
-    return RawRepr{*kind, std::nullopt};
+    std::optional<RawRepr> hint = word_hint(*word);
+    if (!hint) return unrecognized;
+    return *hint;
   }
   Kind kind;
   if (*word == "packed") {
@@ -197,7 +210,7 @@ Expected<RawRepr, UnrecognizedReprError> RawRepr::from_meta(
   }
   std::optional<NonZeroU32> n = read_power_of_two(meta.list);
   if (!n) return unrecognized;
-  return RawRepr{kind, n};
+  return RawRepr{kind, n, std::nullopt};
 }
 
 // ---- Categories -------------------------------------------------------------
@@ -361,8 +374,20 @@ std::string_view Repr<Prim, Packed>::repr_type_name() const {
   }
   return With<Prim, PrimitiveRepr>::with(
       *repr.primitive(), [](PrimitiveRepr prim) -> std::string_view {
-        return kPrimitiveTypeNames[index_of(prim)];
+        return primitive_row(prim).repr_name;
       });
+}
+
+std::optional<ExpansionError> refusal_unless_c_or_int(const EnumTypeRepr& repr,
+                                                      Span at) {
+  if (repr.is_c() || repr.is_primitive()) return std::nullopt;
+  return ExpansionError(at, std::string(kNeedsCOrInt));
+}
+
+std::optional<ExpansionError> refusal_unless_c_or_int(
+    const EnumTypeRepr& repr, const TokenStream& tokens) {
+  if (repr.is_c() || repr.is_primitive()) return std::nullopt;
+  return ExpansionError::spanning(tokens, std::string(kNeedsCOrInt));
 }
 
 // ---- Re-emission ------------------------------------------------------------

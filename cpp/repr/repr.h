@@ -44,7 +44,8 @@ class NonZeroU32 {
   uint32_t value_;
 };
 
-// The twelve integer representations.
+// The integer representations; `repr.cc` holds one row of hint texts for
+// each.
 enum class PrimitiveRepr : uint8_t {
   U8,
   U16,
@@ -58,6 +59,8 @@ enum class PrimitiveRepr : uint8_t {
   I64,
   I128,
   Isize,
+  // Not a representation: the number of them.
+  Count,
 };
 
 // `u8` to `isize`.
@@ -146,19 +149,8 @@ struct RawRepr {
     Transparent,
     C,
     Rust,
-    // The twelve integer hints, in the order of `PrimitiveRepr`.
-    U8,
-    U16,
-    U32,
-    U64,
-    U128,
-    Usize,
-    I8,
-    I16,
-    I32,
-    I64,
-    I128,
-    Isize,
+    // An integer hint; `primitive()` says which.
+    Primitive,
     Align,
     PackedExplicit,
     PackedDefault,
@@ -167,11 +159,13 @@ struct RawRepr {
   Kind kind;
   // N of `align(N)` and `packed(N)`; empty for every other kind.
   std::optional<NonZeroU32> n;
+  // The integer type of a `Primitive` hint; empty for every other kind.
+  std::optional<PrimitiveRepr> prim;
 
   bool operator==(const RawRepr&) const = default;
 
   // The integer type of an integer hint.
-  std::optional<PrimitiveRepr> primitive() const;
+  std::optional<PrimitiveRepr> primitive() const { return prim; }
 
   // The hints of every `repr` attribute among `attrs`, in source order, each
   // with the span of its tokens.
@@ -325,6 +319,15 @@ class Repr {
 using RecordRepr = Repr<Disabled, NonZeroU32>;
 using EnumTypeRepr = Repr<PrimitiveRepr, Disabled>;
 using AnyRepr = Repr<PrimitiveRepr, NonZeroU32>;
+
+// The refusal of an enum whose layout a derive needs but cannot know:
+// nothing when `repr` is `C` or an integer representation, else the error at
+// `at`, or over `tokens` from the first to the last (the call site when there
+// are none).
+std::optional<ExpansionError> refusal_unless_c_or_int(const EnumTypeRepr& repr,
+                                                      Span at);
+std::optional<ExpansionError> refusal_unless_c_or_int(
+    const EnumTypeRepr& repr, const TokenStream& tokens);
 
 // ---- Re-emission ------------------------------------------------------------
 

@@ -1,3 +1,5 @@
+// Building the context of a macro use from its item-level attribute, and
+// the services it gives code generation.
 #include "util/ctx.h"
 
 #include "invariant/invariant.h"

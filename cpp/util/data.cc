@@ -1,3 +1,4 @@
+// The uniform views over struct, enum and union bodies.
 #include "util/data.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Generated names that cannot collide with the user's identifiers.
 #include "util/fresh.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The fieldless tag enum that mirrors an enum's variants, and the tag width
+// of an integer representation.
 #include "util/tag_enum.h"
 
 #include "platform/quote.h"

@@ -1,5 +1,8 @@
+// The trait vocabulary: each kind's name, and the paths and generic
+// arguments with which traits appear in generated code.
 #include "util/trait.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/quote.h"
@@ -9,11 +12,39 @@ namespace qv {
 
 namespace {
 
-constexpr std::string_view kTraitNames[] = {
-    "KnownLayout", "HasTag",       "HasField",  "ProjectField", "Immutable",
-    "Project",     "TryFromBytes", "FromZeros", "FromBytes",    "IntoBytes",
-    "Unaligned",   "Sized",        "ByteHash",  "ByteEq",       "SplitAt",
+// One row per kind, in the order of `Trait::Kind`: the trait's identifier.
+struct KindRow {
+  Trait::Kind kind;
+  std::string_view name;
 };
+constexpr KindRow kKinds[] = {
+    {Trait::Kind::KnownLayout, "KnownLayout"},
+    {Trait::Kind::HasTag, "HasTag"},
+    {Trait::Kind::HasField, "HasField"},
+    {Trait::Kind::ProjectField, "ProjectField"},
+    {Trait::Kind::Immutable, "Immutable"},
+    {Trait::Kind::Project, "Project"},
+    {Trait::Kind::TryFromBytes, "TryFromBytes"},
+    {Trait::Kind::FromZeros, "FromZeros"},
+    {Trait::Kind::FromBytes, "FromBytes"},
+    {Trait::Kind::IntoBytes, "IntoBytes"},
+    {Trait::Kind::Unaligned, "Unaligned"},
+    {Trait::Kind::Sized, "Sized"},
+    {Trait::Kind::ByteHash, "ByteHash"},
+    {Trait::Kind::ByteEq, "ByteEq"},
+    {Trait::Kind::SplitAt, "SplitAt"},
+};
+
+constexpr bool kind_rows_in_order() {
+  for (size_t i = 0; i < std::size(kKinds); ++i) {
+    if (static_cast<size_t>(kKinds[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(std::size(kKinds) == static_cast<size_t>(Trait::Kind::Count),
+              "every trait kind needs exactly one row");
+static_assert(kind_rows_in_order(),
+              "trait rows must be in the order of Trait::Kind");
 
 PathNode reparse_path(const TokenStream& tokens) {
   return expect_parsed(parse_path(tokens), "path");
@@ -63,7 +94,7 @@ Trait Trait::project_field(Client client, FieldProjection projection,
 }
 
 std::string_view Trait::name() const {
-  return kTraitNames[static_cast<size_t>(kind_)];
+  return kKinds[static_cast<size_t>(kind_)].name;
 }
 
 PathNode Trait::crate_path(const Ctx& ctx) const {

@@ -32,7 +32,8 @@ struct FieldProjection {
 
 class Trait {
  public:
-  // In this order; the number is the value's position.
+  // In this order; the number is the value's position. `trait.cc` holds one
+  // row for each.
   enum class Kind : uint8_t {
     KnownLayout,
     HasTag,
@@ -49,6 +50,8 @@ class Trait {
     ByteHash,
     ByteEq,
     SplitAt,
+    // Not a trait: the number of them.
+    Count,
   };
 
   // A trait without payload.

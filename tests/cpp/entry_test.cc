@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "expansion.h"
+#include "platform/error.h"
 #include "support.h"
 
 namespace qv::test {
@@ -57,22 +58,28 @@ TEST(Entry, MixedInvariantTestMacroExpandsToNothing) {
           .empty());
 }
 
-TEST(Entry, EveryRegisteredNameIsFound) {
-  const char* names[] = {
-      "KnownLayout",  "Immutable",  "Project",
-      "TryFromBytes", "FromZeros",  "FromBytes",
-      "IntoBytes",    "Unaligned",  "ByteHash",
-      "ByteEq",       "SplitAt",    "__test_hygienically_mixed_invariant",
-      "most_traits",  "FromZeroes", "AsBytes"};
-  uint32_t number = 1;
-  for (const char* name : names) {
-    std::optional<MacroId> id = macro_by_name(name);
-    ASSERT_TRUE(id) << name;
-    EXPECT_EQ(static_cast<uint32_t>(*id), number++) << name;
+// The names themselves are checked against the Rust registrations by the
+// bridge's tests; here, that names and numbers lead to one another.
+TEST(Entry, NamesAndNumbersLeadToOneAnother) {
+  for (uint32_t number = 1; number < static_cast<uint32_t>(MacroId::End);
+       ++number) {
+    std::optional<MacroId> id = macro_by_number(number);
+    ASSERT_TRUE(id) << number;
+    std::string_view name = macro_name(*id);
+    EXPECT_FALSE(name.empty()) << number;
+    EXPECT_EQ(macro_by_name(name), id) << name;
   }
   EXPECT_FALSE(macro_by_name("Hash"));
+  EXPECT_FALSE(macro_by_name(""));
   EXPECT_FALSE(macro_by_number(0));
-  EXPECT_FALSE(macro_by_number(16));
+  EXPECT_FALSE(macro_by_number(static_cast<uint32_t>(MacroId::End)));
+}
+
+TEST(Entry, TheEndMarkerExpandsToAnError) {
+  std::vector<FoundCompileError> errors =
+      find_compile_errors(expand(MacroId::End, TokenStream()));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].message, "unknown macro");
 }
 
 }  // namespace

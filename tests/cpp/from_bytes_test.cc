@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "expansion.h"
-#include "projection_expected.h"
+#include "projection_texts.h"
 #include "support.h"
 
 namespace qv::test {
@@ -26,13 +26,6 @@ const std::string kTrivial =
     "T: ?" +
     kCore + "::marker::Sized, {} assert_is_from_bytes::<Self>(); } true }";
 const std::string kUnchecked = "#[inline(always)] " + kIsSafeHead + "{ true }";
-
-std::string impl(const std::string& trait, const std::string& ty,
-                 const std::string& preds, const std::string& inner = "",
-                 const std::string& params = "") {
-  return "unsafe impl<" + params + "> ::quarvel::" + trait + " for " + ty +
-         " where " + preds + " { " + kMarker + " " + inner + " }";
-}
 
 // `#[repr] enum E { V0, V1, ... }` with `count` unit variants, the first one
 // written `first`.
@@ -59,31 +52,32 @@ TEST(FromBytes, ChainsTheImpliedDerivesInOrder) {
       "::quarvel::invariant::Alignment, { " +
       check + " }";
   const std::string from_zeros =
-      block(impl("FromZeros", "S<>", "u8: ::quarvel::FromZeros,"));
+      block(unsafe_impl("FromZeros", "", "S<>", "u8: ::quarvel::FromZeros,"));
   const std::string from_bytes =
-      block(impl("FromBytes", "S<>", "u8: ::quarvel::FromBytes,"));
+      block(unsafe_impl("FromBytes", "", "S<>", "u8: ::quarvel::FromBytes,"));
   // The projections, for the `TryFromBytes` client, follow the
   // `TryFromBytes` impl inside its block.
-  const std::string projections = record({.client = "TryFromBytesDerive"},
-                                         {{"", "a", "___QvField_a", "u8"}});
+  const std::string projections = projection_of(input, "TryFromBytesDerive");
   EXPECT_EQ(token_texts(expand_source("FromZeros", input)),
-            expected(block(block(impl("TryFromBytes", "S<>",
-                                      "u8: ::quarvel::TryFromBytes,", general) +
-                                 " " + projections) +
-                           " " + from_zeros)));
-  EXPECT_EQ(
-      token_texts(expand_source("FromBytes", input)),
-      expected(block(block(impl("TryFromBytes", "S<>",
-                                "u8: ::quarvel::TryFromBytes,", kTrivial) +
-                           " " + projections) +
-                     " " + from_zeros + " " + from_bytes)));
+            expected(block(
+                block(unsafe_impl("TryFromBytes", "", "S<>",
+                                  "u8: ::quarvel::TryFromBytes,", general) +
+                      " " + projections) +
+                " " + from_zeros)));
+  EXPECT_EQ(token_texts(expand_source("FromBytes", input)),
+            expected(block(
+                block(unsafe_impl("TryFromBytes", "", "S<>",
+                                  "u8: ::quarvel::TryFromBytes,", kTrivial) +
+                      " " + projections) +
+                " " + from_zeros + " " + from_bytes)));
 
   // A full enum: every block bounds nothing.
   EXPECT_EQ(
       token_texts(expand_source("FromBytes", enum_with("#[repr(u8)]", 256))),
-      expected(block(block(impl("TryFromBytes", "E<>", "", kTrivial)) + " " +
-                     block(impl("FromZeros", "E<>", "")) + " " +
-                     block(impl("FromBytes", "E<>", "")))));
+      expected(
+          block(block(unsafe_impl("TryFromBytes", "", "E<>", "", kTrivial)) +
+                " " + block(unsafe_impl("FromZeros", "", "E<>", "")) + " " +
+                block(unsafe_impl("FromBytes", "", "E<>", "")))));
 }
 
 TEST(FromBytes, StructAndUnionFormsIgnoreTheRepresentation) {
@@ -92,24 +86,24 @@ TEST(FromBytes, StructAndUnionFormsIgnoreTheRepresentation) {
     Ctx s = ctx_for(std::string(head) + " struct S { a: u8, b: [u16; 2] }");
     const StructData& sd = std::get<StructData>(s.ast.data);
     EXPECT_EQ(token_texts(fb::derive_from_zeros_struct(s, sd)),
-              expected(block(impl("FromZeros", "S<>",
-                                  "u8: ::quarvel::FromZeros, [u16; 2]: "
-                                  "::quarvel::FromZeros,"))))
+              expected(block(unsafe_impl("FromZeros", "", "S<>",
+                                         "u8: ::quarvel::FromZeros, [u16; 2]: "
+                                         "::quarvel::FromZeros,"))))
         << head;
     EXPECT_EQ(token_texts(fb::derive_from_bytes_struct(s, sd)),
-              expected(block(impl("FromBytes", "S<>",
-                                  "u8: ::quarvel::FromBytes, [u16; 2]: "
-                                  "::quarvel::FromBytes,"))))
+              expected(block(unsafe_impl("FromBytes", "", "S<>",
+                                         "u8: ::quarvel::FromBytes, [u16; 2]: "
+                                         "::quarvel::FromBytes,"))))
         << head;
     Ctx u = ctx_for(std::string(head) + " union U<T: Copy> { a: T }");
     const UnionData& ud = std::get<UnionData>(u.ast.data);
     EXPECT_EQ(token_texts(fb::derive_from_zeros_union(u, ud)),
-              expected(block(impl("FromZeros", "U<T>",
-                                  "T: ::quarvel::FromZeros,", "", "T: Copy"))))
+              expected(block(unsafe_impl("FromZeros", "T: Copy", "U<T>",
+                                         "T: ::quarvel::FromZeros,"))))
         << head;
     EXPECT_EQ(token_texts(fb::derive_from_bytes_union(u, ud)),
-              expected(block(impl("FromBytes", "U<T>",
-                                  "T: ::quarvel::FromBytes,", "", "T: Copy"))))
+              expected(block(unsafe_impl("FromBytes", "T: Copy", "U<T>",
+                                         "T: ::quarvel::FromBytes,"))))
         << head;
   }
 }
@@ -202,8 +196,9 @@ TEST(FromBytes, FromZerosEnumBoundsTheZeroVariantOnly) {
         fb::derive_from_zeros_enum(ctx, std::get<EnumData>(ctx.ast.data));
     ASSERT_TRUE(out) << c.input << ": " << out.error().message();
     EXPECT_FALSE(out->skipped) << c.input;
-    EXPECT_EQ(token_texts(out->tokens),
-              expected(block(impl("FromZeros", c.ty, c.preds, "", c.params))))
+    EXPECT_EQ(
+        token_texts(out->tokens),
+        expected(block(unsafe_impl("FromZeros", c.params, c.ty, c.preds))))
         << c.input;
   }
 }
@@ -277,16 +272,18 @@ TEST(FromBytes, EnumRefusals) {
 TEST(FromBytes, SixteenBitEnumsNeedEveryTagValue) {
   EXPECT_EQ(
       token_texts(expand_source("FromBytes", enum_with("#[repr(i16)]", 65536))),
-      expected(block(block(impl("TryFromBytes", "E<>", "", kTrivial)) + " " +
-                     block(impl("FromZeros", "E<>", "")) + " " +
-                     block(impl("FromBytes", "E<>", "")))));
+      expected(
+          block(block(unsafe_impl("TryFromBytes", "", "E<>", "", kTrivial)) +
+                " " + block(unsafe_impl("FromZeros", "", "E<>", "")) + " " +
+                block(unsafe_impl("FromBytes", "", "E<>", "")))));
 }
 
 TEST(FromBytes, SkippedRefusalsEndTheChain) {
   const std::string skip = "#[quarvel(on_error = \"skip\")]";
   const std::string allow = " #[allow(trivial_bounds)] ";
   const std::string try_from_bytes =
-      block(kOnErrorGate + allow + impl("TryFromBytes", "E<>", "", kUnchecked));
+      block(kOnErrorGate + allow +
+            unsafe_impl("TryFromBytes", "", "E<>", "", kUnchecked));
   struct Case {
     const char* derive;
     std::string input;
@@ -309,10 +306,11 @@ TEST(FromBytes, SkippedRefusalsEndTheChain) {
   // `FromZeros` block, then the gate in place of `FromBytes`.
   std::vector<std::string> out = token_texts(
       expand_source("FromBytes", skip + " #[repr(i8)] enum E { A(u8) }"));
-  std::vector<std::string> tail = expected(
-      block(kOnErrorGate + allow +
-            impl("FromZeros", "E<>", "for<'qv> u8: ::quarvel::FromZeros,")) +
-      " " + kOnErrorGate);
+  std::vector<std::string> tail =
+      expected(block(kOnErrorGate + allow +
+                     unsafe_impl("FromZeros", "", "E<>",
+                                 "for<'qv> u8: ::quarvel::FromZeros,")) +
+               " " + kOnErrorGate);
   tail.push_back("}");
   tail.push_back(";");
   ASSERT_GT(out.size(), tail.size());

@@ -13,15 +13,6 @@
 namespace qv::test {
 namespace {
 
-// The entry's block around the builder's block around `impl`.
-std::string derived(const std::string& impl) { return block(block(impl)); }
-
-std::string impl(const std::string& params, const std::string& ty,
-                 const std::string& preds) {
-  return "unsafe impl<" + params + "> ::quarvel::IntoBytes for " + ty +
-         " where " + preds + " { " + kMarker + " }";
-}
-
 const std::string none =
     "(" + kCore + "::option::Option::None::<" + kCore + "::num::NonZeroUsize>)";
 
@@ -91,27 +82,36 @@ void expect_errors(const std::vector<ErrorCase>& cases) {
 TEST(IntoBytesStruct, FieldBoundsSufficeForTransparentPackedAndSmallC) {
   expect_expansions({
       {"#[repr(transparent)] struct S<T>(T);",
-       derived(impl("T", "S<T>", "T: ::quarvel::IntoBytes,"))},
+       derived(
+           unsafe_impl("IntoBytes", "T", "S<T>", "T: ::quarvel::IntoBytes,"))},
       {"#[repr(transparent)] struct S { a: u32, b: () }",
-       derived(impl("", "S<>",
-                    "u32: ::quarvel::IntoBytes, (): ::quarvel::IntoBytes,"))},
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
+           "u32: ::quarvel::IntoBytes, (): ::quarvel::IntoBytes,"))},
       {"#[repr(packed)] struct S { a: u8, b: u32 }",
-       derived(impl("", "S<>",
-                    "u8: ::quarvel::IntoBytes, u32: ::quarvel::IntoBytes,"))},
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
+           "u8: ::quarvel::IntoBytes, u32: ::quarvel::IntoBytes,"))},
       {"#[repr(packed(1))] struct S<T> { a: T, b: u16 }",
-       derived(impl("T", "S<T>",
-                    "T: ::quarvel::IntoBytes, u16: ::quarvel::IntoBytes,"))},
+       derived(
+           unsafe_impl("IntoBytes", "T", "S<T>",
+                       "T: ::quarvel::IntoBytes, u16: ::quarvel::IntoBytes,"))},
       {"#[repr(C, packed)] struct S(u16, u8);",
-       derived(impl("", "S<>",
-                    "u16: ::quarvel::IntoBytes, u8: ::quarvel::IntoBytes,"))},
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
+           "u16: ::quarvel::IntoBytes, u8: ::quarvel::IntoBytes,"))},
       // At most one field under `C`, generic or not.
       {"#[repr(C)] struct S<T> { a: T }",
-       derived(impl("T", "S<T>", "T: ::quarvel::IntoBytes,"))},
-      {"#[repr(C)] struct S<T>;", derived(impl("T", "S<T>", ""))},
+       derived(
+           unsafe_impl("IntoBytes", "T", "S<T>", "T: ::quarvel::IntoBytes,"))},
+      {"#[repr(C)] struct S<T>;",
+       derived(unsafe_impl("IntoBytes", "T", "S<T>", ""))},
       {"#[repr(C)] struct S(u64);",
-       derived(impl("", "S<>", "u64: ::quarvel::IntoBytes,"))},
+       derived(
+           unsafe_impl("IntoBytes", "", "S<>", "u64: ::quarvel::IntoBytes,"))},
       {"#[repr(C, align(1))] struct S<T>(T);",
-       derived(impl("T", "S<T>", "T: ::quarvel::IntoBytes,"))},
+       derived(
+           unsafe_impl("IntoBytes", "T", "S<T>", "T: ::quarvel::IntoBytes,"))},
   });
 }
 
@@ -120,34 +120,34 @@ TEST(IntoBytesStruct, NonGenericStructsGetAPaddingCheck) {
       "u8: ::quarvel::IntoBytes, u16: ::quarvel::IntoBytes,";
   expect_expansions({
       {"struct S { a: u8, b: u16 }",
-       derived(impl(
-           "", "S<>",
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
            u8_u16 + struct_padding(none + ", " + none + ", [(u8), (u16)]")))},
       {"#[repr(Rust)] struct S(u8, u16);",
-       derived(impl(
-           "", "S<>",
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
            u8_u16 + struct_padding(none + ", " + none + ", [(u8), (u16)]")))},
       {"#[repr(packed(2))] struct S(u8, u16);",
-       derived(impl("", "S<>",
-                    u8_u16 + struct_padding(none + ", " + non_zero("2") +
-                                            ", [(u8), (u16)]")))},
+       derived(unsafe_impl("IntoBytes", "", "S<>",
+                           u8_u16 + struct_padding(none + ", " + non_zero("2") +
+                                                   ", [(u8), (u16)]")))},
       {"#[repr(align(8))] struct S(u8, u16);",
-       derived(impl("", "S<>",
-                    u8_u16 + struct_padding(non_zero("8") + ", " + none +
-                                            ", [(u8), (u16)]")))},
+       derived(unsafe_impl("IntoBytes", "", "S<>",
+                           u8_u16 + struct_padding(non_zero("8") + ", " + none +
+                                                   ", [(u8), (u16)]")))},
       // Over-aligned, so a single field does not suffice.
       {"#[repr(C, align(8))] struct S { a: u8 }",
-       derived(
-           impl("", "S<>",
-                "u8: ::quarvel::IntoBytes," +
-                    struct_padding(non_zero("8") + ", " + none + ", [(u8)]")))},
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
+           "u8: ::quarvel::IntoBytes," +
+               struct_padding(non_zero("8") + ", " + none + ", [(u8)]")))},
       {"struct Unit;",
-       derived(
-           impl("", "Unit<>", struct_padding(none + ", " + none + ", []")))},
+       derived(unsafe_impl("IntoBytes", "", "Unit<>",
+                           struct_padding(none + ", " + none + ", []")))},
       // Two fields of the element type would do, but only without generics.
       {"#[repr(C)] struct S { a: u16, b: [u16; 2] }",
-       derived(impl(
-           "", "S<>",
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
            "u16: ::quarvel::IntoBytes, [u16; 2]: ::quarvel::IntoBytes," +
                struct_padding(none + ", " + none + ", [(u16), ([u16; 2])]")))},
   });
@@ -157,32 +157,32 @@ TEST(IntoBytesStruct, OnlyAWrittenSliceTailOfACStructIsCheckedDynamically) {
   const std::string preds = "u16: ::quarvel::IntoBytes, ";
   expect_expansions({
       {"#[repr(C)] struct S { len: u16, data: [u8] }",
-       derived(
-           impl("", "S<>",
-                preds + "[u8]: ::quarvel::IntoBytes," +
-                    padding("DynamicPaddingFree", "repr_c_struct_has_padding",
-                            none + ", " + none + ", [(u16), ([u8])]")))},
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
+           preds + "[u8]: ::quarvel::IntoBytes," +
+               padding("DynamicPaddingFree", "repr_c_struct_has_padding",
+                       none + ", " + none + ", [(u16), ([u8])]")))},
       {"#[repr(C, packed(2))] struct S { len: u16, data: [u8] }",
-       derived(impl(
-           "", "S<>",
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
            preds + "[u8]: ::quarvel::IntoBytes," +
                padding("DynamicPaddingFree", "repr_c_struct_has_padding",
                        none + ", " + non_zero("2") + ", [(u16), ([u8])]")))},
       {"#[repr(C)] struct S { len: u16, data: ([u8]) }",
-       derived(impl(
-           "", "S<>",
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
            preds + "([u8]): ::quarvel::IntoBytes," +
                struct_padding(none + ", " + none + ", [(u16), (([u8]))]")))},
       {"struct S { len: u16, data: [u8] }",
-       derived(
-           impl("", "S<>",
-                preds + "[u8]: ::quarvel::IntoBytes," +
-                    struct_padding(none + ", " + none + ", [(u16), ([u8])]")))},
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
+           preds + "[u8]: ::quarvel::IntoBytes," +
+               struct_padding(none + ", " + none + ", [(u16), ([u8])]")))},
       {"#[repr(C)] struct S { data: [u8], len: u16 }",
-       derived(
-           impl("", "S<>",
-                "[u8]: ::quarvel::IntoBytes, u16: ::quarvel::IntoBytes," +
-                    struct_padding(none + ", " + none + ", [([u8]), (u16)]")))},
+       derived(unsafe_impl(
+           "IntoBytes", "", "S<>",
+           "[u8]: ::quarvel::IntoBytes, u16: ::quarvel::IntoBytes," +
+               struct_padding(none + ", " + none + ", [([u8]), (u16)]")))},
   });
 }
 
@@ -192,31 +192,35 @@ TEST(IntoBytesStruct, FieldsOfOneTypeParameterAreTiedToIt) {
   };
   expect_expansions({
       {"#[repr(C)] struct S<T> { a: T, b: [T; 4], c: [T] }",
-       derived(impl("T", "S<T>",
-                    "T: ::quarvel::IntoBytes, [T; 4]: ::quarvel::IntoBytes, "
-                    "[T]: ::quarvel::IntoBytes, " +
-                        tie("T", "T") + tie("T", "T") + tie("T", "T")))},
+       derived(
+           unsafe_impl("IntoBytes", "T", "S<T>",
+                       "T: ::quarvel::IntoBytes, [T; 4]: ::quarvel::IntoBytes, "
+                       "[T]: ::quarvel::IntoBytes, " +
+                           tie("T", "T") + tie("T", "T") + tie("T", "T")))},
       // The first parameter fails, the second ties the fields.
       {"#[repr(C)] struct S<T, U> { a: U, b: [U; 2] }",
-       derived(impl("T, U", "S<T, U>",
-                    "U: ::quarvel::IntoBytes, [U; 2]: ::quarvel::IntoBytes, " +
-                        tie("U", "U") + tie("U", "U")))},
+       derived(unsafe_impl(
+           "IntoBytes", "T, U", "S<T, U>",
+           "U: ::quarvel::IntoBytes, [U; 2]: ::quarvel::IntoBytes, " +
+               tie("U", "U") + tie("U", "U")))},
       // A parenthesised field is stripped; an array element is not.
       {"#[repr(C)] struct S<T> { a: (T), b: [(T); 2], c: ((T)) }",
-       derived(
-           impl("T", "S<T>",
-                "(T): ::quarvel::IntoBytes, [(T); 2]: ::quarvel::IntoBytes, "
-                "((T)): ::quarvel::IntoBytes, " +
-                    tie("T", "T") + tie("(T)", "T") + tie("T", "T")))},
+       derived(unsafe_impl(
+           "IntoBytes", "T", "S<T>",
+           "(T): ::quarvel::IntoBytes, [(T); 2]: ::quarvel::IntoBytes, "
+           "((T)): ::quarvel::IntoBytes, " +
+               tie("T", "T") + tie("(T)", "T") + tie("T", "T")))},
       // Lifetime and const parameters are passed over.
       {"#[repr(C)] struct S<'a, const N: usize, T> { a: [T; N], b: T }",
-       derived(impl("'a, T, const N: usize", "S<'a, { N }, T>",
-                    "[T; N]: ::quarvel::IntoBytes, T: ::quarvel::IntoBytes, " +
-                        tie("T", "T") + tie("T", "T")))},
+       derived(unsafe_impl(
+           "IntoBytes", "'a, T, const N: usize", "S<'a, { N }, T>",
+           "[T; N]: ::quarvel::IntoBytes, T: ::quarvel::IntoBytes, " +
+               tie("T", "T") + tie("T", "T")))},
       {"#[repr(C, packed(2))] struct S<T>(T, [T; 3]);",
-       derived(impl("T", "S<T>",
-                    "T: ::quarvel::IntoBytes, [T; 3]: ::quarvel::IntoBytes, " +
-                        tie("T", "T") + tie("T", "T")))},
+       derived(unsafe_impl(
+           "IntoBytes", "T", "S<T>",
+           "T: ::quarvel::IntoBytes, [T; 3]: ::quarvel::IntoBytes, " +
+               tie("T", "T") + tie("T", "T")))},
   });
 }
 
@@ -226,24 +230,29 @@ TEST(IntoBytesStruct, OtherGenericCStructsNeedUnalignedFields) {
   };
   expect_expansions({
       {"#[repr(C)] struct S<'a> { a: &'a u8, b: u8 }",
-       derived(impl("'a", "S<'a>", both("&'a u8") + both("u8")))},
+       derived(unsafe_impl("IntoBytes", "'a", "S<'a>",
+                           both("&'a u8") + both("u8")))},
       {"#[repr(C)] struct S<T> { a: T, b: u8 }",
-       derived(impl("T", "S<T>", both("T") + both("u8")))},
+       derived(unsafe_impl("IntoBytes", "T", "S<T>", both("T") + both("u8")))},
       // A slice that is not the last field has no element type.
       {"#[repr(C)] struct S<T> { a: [T], b: T }",
-       derived(impl("T", "S<T>", both("[T]") + both("T")))},
+       derived(unsafe_impl("IntoBytes", "T", "S<T>", both("[T]") + both("T")))},
       {"#[repr(C)] struct S<T> { a: T, b: [[T; 2]; 3] }",
-       derived(impl("T", "S<T>", both("T") + both("[[T; 2]; 3]")))},
+       derived(unsafe_impl("IntoBytes", "T", "S<T>",
+                           both("T") + both("[[T; 2]; 3]")))},
       {"#[repr(C)] struct S<T> { a: T, b: Option<T> }",
-       derived(impl("T", "S<T>", both("T") + both("Option<T>")))},
+       derived(unsafe_impl("IntoBytes", "T", "S<T>",
+                           both("T") + both("Option<T>")))},
       {"#[repr(C)] struct S<T> { a: T, b: ::T }",
-       derived(impl("T", "S<T>", both("T") + both("::T")))},
+       derived(unsafe_impl("IntoBytes", "T", "S<T>", both("T") + both("::T")))},
       {"#[repr(C)] struct S<T> { a: T, b: <T as Tr>::T }",
-       derived(impl("T", "S<T>", both("T") + both("<T as Tr>::T")))},
+       derived(unsafe_impl("IntoBytes", "T", "S<T>",
+                           both("T") + both("<T as Tr>::T")))},
       {"#[repr(C)] struct S<T> { a: T, b: (T,) }",
-       derived(impl("T", "S<T>", both("T") + both("(T,)")))},
+       derived(
+           unsafe_impl("IntoBytes", "T", "S<T>", both("T") + both("(T,)")))},
       {"#[repr(C, packed(2))] struct S<T> { a: T, b: u8 }",
-       derived(impl("T", "S<T>", both("T") + both("u8")))},
+       derived(unsafe_impl("IntoBytes", "T", "S<T>", both("T") + both("u8")))},
   });
 }
 
@@ -252,12 +261,12 @@ TEST(IntoBytesStruct, SkipModeMakesTheBoundsHigherRanked) {
       std::string(kSkip) + "#[repr(C)] struct S<T> { a: T, b: [T; 2] }";
   expect_expansions(
       {{src, derived(kOnErrorGate + " #[allow(trivial_bounds)] " +
-                     impl("T", "S<T>",
-                          "for<'qv> T: ::quarvel::IntoBytes, "
-                          "for<'qv> [T; 2]: ::quarvel::IntoBytes, "
-                          "for<'qv> T: " +
-                              identity + "<Type = T>, for<'qv> T: " + identity +
-                              "<Type = T>,"))}});
+                     unsafe_impl("IntoBytes", "T", "S<T>",
+                                 "for<'qv> T: ::quarvel::IntoBytes, "
+                                 "for<'qv> [T; 2]: ::quarvel::IntoBytes, "
+                                 "for<'qv> T: " +
+                                     identity + "<Type = T>, for<'qv> T: " +
+                                     identity + "<Type = T>,"))}});
 }
 
 TEST(IntoBytesStruct, Refusals) {
@@ -331,15 +340,15 @@ TEST(IntoBytesStruct, InvisibleGroupsAroundFieldTypes) {
   // A slice inside an invisible group is not written as a slice.
   EXPECT_EQ(
       expand_grouped("#[repr(C)] struct S { a: u16, b: @([u8]) }"),
-      token_texts(grouped(derived(impl(
-          "", "S<>",
+      token_texts(grouped(derived(unsafe_impl(
+          "IntoBytes", "", "S<>",
           "u16: ::quarvel::IntoBytes, @([u8]): ::quarvel::IntoBytes," +
               struct_padding(none + ", " + none + ", [(u16), (@([u8]))]"))))));
   // The group is stripped from a field, not from an array's element.
   EXPECT_EQ(
       expand_grouped("#[repr(C)] struct S<T> { a: @(T), b: [@(T); 2] }"),
-      token_texts(grouped(derived(impl(
-          "T", "S<T>",
+      token_texts(grouped(derived(unsafe_impl(
+          "IntoBytes", "T", "S<T>",
           "@(T): ::quarvel::IntoBytes, [@(T); 2]: ::quarvel::IntoBytes, T: " +
               identity + "<Type = T>, @(T): " + identity + "<Type = T>,")))));
 }
@@ -374,34 +383,36 @@ std::string enum_padding(const std::string& tag, const std::string& args) {
 TEST(IntoBytesEnum, TagEnumOpensThePaddingCheck) {
   expect_expansions({
       {"#[repr(u8)] enum E { A(u8), B }",
-       derived(impl("", "E<>",
-                    "u8: ::quarvel::IntoBytes," +
-                        enum_padding(tag_enum("#[repr(u8)]", "A, B,"),
-                                     none + ", " + none +
-                                         ", ___QuarvelTag, [(u8)], []")))},
+       derived(unsafe_impl(
+           "IntoBytes", "", "E<>",
+           "u8: ::quarvel::IntoBytes," +
+               enum_padding(
+                   tag_enum("#[repr(u8)]", "A, B,"),
+                   none + ", " + none + ", ___QuarvelTag, [(u8)], []")))},
       {"#[repr(C)] enum E { A = 1, B { x: u16, y: [u8; 2] } }",
-       derived(
-           impl("", "E<>",
-                "u16: ::quarvel::IntoBytes, [u8; 2]: ::quarvel::IntoBytes," +
-                    enum_padding(tag_enum("#[repr(C)]", "A = 1, B,"),
-                                 none + ", " + none +
-                                     ", ___QuarvelTag, [], [(u16), ([u8; "
-                                     "2])]")))},
+       derived(unsafe_impl(
+           "IntoBytes", "", "E<>",
+           "u16: ::quarvel::IntoBytes, [u8; 2]: ::quarvel::IntoBytes," +
+               enum_padding(tag_enum("#[repr(C)]", "A = 1, B,"),
+                            none + ", " + none +
+                                ", ___QuarvelTag, [], [(u16), ([u8; "
+                                "2])]")))},
       {"#[repr(u8, align(4))] enum E { A }",
-       derived(impl(
-           "", "E<>",
+       derived(unsafe_impl(
+           "IntoBytes", "", "E<>",
            enum_padding(tag_enum("#[repr(u8)]", "A,"),
                         non_zero("4") + ", " + none + ", ___QuarvelTag, []")))},
       {"#[repr(i64)] enum E { A(i64) }",
-       derived(impl(
-           "", "E<>",
+       derived(unsafe_impl(
+           "IntoBytes", "", "E<>",
            "i64: ::quarvel::IntoBytes," +
                enum_padding(tag_enum("#[repr(i64)]", "A,"),
                             none + ", " + none + ", ___QuarvelTag, [(i64)]")))},
       {"#[repr(u32)] enum E {}",
-       derived(impl("", "E<>",
-                    enum_padding(tag_enum("#[repr(u32)]", ""),
-                                 none + ", " + none + ", ___QuarvelTag,")))},
+       derived(
+           unsafe_impl("IntoBytes", "", "E<>",
+                       enum_padding(tag_enum("#[repr(u32)]", ""),
+                                    none + ", " + none + ", ___QuarvelTag,")))},
   });
 }
 
@@ -433,24 +444,25 @@ TEST(IntoBytesUnion, GateItemComesBeforeTheImplementation) {
   expect_expansions({
       {"#[repr(C)] union U { a: u32, b: [u8; 4] }",
        block(kUnionGate + " " +
-             block(impl(
-                 "", "U<>",
+             block(unsafe_impl(
+                 "IntoBytes", "", "U<>",
                  "u32: ::quarvel::IntoBytes, [u8; 4]: ::quarvel::IntoBytes," +
                      padding("PaddingFree", "union_padding",
                              none + ", " + none + ", [(u32), ([u8; 4])]"))))},
       {"#[repr(packed)] union U { a: u16 }",
        block(kUnionGate + " " +
-             block(impl(
-                 "", "U<>",
+             block(unsafe_impl(
+                 "IntoBytes", "", "U<>",
                  "u16: ::quarvel::IntoBytes," +
                      padding("PaddingFree", "union_padding",
                              none + ", " + non_zero("1") + ", [(u16)]"))))},
       {"#[repr(transparent)] union U { a: u16 }",
-       block(kUnionGate + " " +
-             block(impl("", "U<>",
-                        "u16: ::quarvel::IntoBytes," +
-                            padding("PaddingFree", "union_padding",
-                                    none + ", " + none + ", [(u16)]"))))},
+       block(
+           kUnionGate + " " +
+           block(unsafe_impl("IntoBytes", "", "U<>",
+                             "u16: ::quarvel::IntoBytes," +
+                                 padding("PaddingFree", "union_padding",
+                                         none + ", " + none + ", [(u16)]"))))},
   });
   EXPECT_EQ(error_lines("IntoBytes", "#[repr(C)] union U { a: u8 }"),
             at_call_site(kGateMessage));

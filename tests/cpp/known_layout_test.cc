@@ -13,9 +13,6 @@ namespace {
 const std::string q = "::quarvel";
 const std::string kl = "::quarvel::KnownLayout";
 
-// The entry's block around the builder's block.
-std::string derived(const std::string& items) { return block(block(items)); }
-
 // The sized form: `Self: Sized`, no field bounds, unit metadata.
 std::string sized_impl(const std::string& params, const std::string& ty,
                        const std::string& preds = "") {

@@ -8,16 +8,6 @@ namespace {
 
 const std::string q = "::quarvel";
 
-// The entry's block around the builder's block around `impl`.
-std::string derived(const std::string& impl) { return block(block(impl)); }
-
-std::string impl(const std::string& params, const std::string& trait,
-                 const std::string& ty, const std::string& preds,
-                 const std::string& inner = "") {
-  return "unsafe impl<" + params + "> " + q + "::" + trait + " for " + ty +
-         " where " + preds + " { " + kMarker + " " + inner + " }";
-}
-
 struct ExpansionCase {
   const char* derive;
   const char* input;
@@ -27,60 +17,67 @@ struct ExpansionCase {
 TEST(LayoutDerives, Implementations) {
   const ExpansionCase cases[] = {
       {"Immutable", "struct Unit;",
-       derived(impl("", "Immutable", "Unit<>", ""))},
+       derived(unsafe_impl("Immutable", "", "Unit<>", ""))},
       {"Immutable", "enum E { A(u8), B(u16, u8) }",
-       derived(impl("", "Immutable", "E<>",
-                    "u8: ::quarvel::Immutable, u16: ::quarvel::Immutable, u8: "
-                    "::quarvel::Immutable,"))},
+       derived(unsafe_impl(
+           "Immutable", "", "E<>",
+           "u8: ::quarvel::Immutable, u16: ::quarvel::Immutable, u8: "
+           "::quarvel::Immutable,"))},
       {"Immutable", "struct S { a: u8, b: dyn Send + Sync }",
-       derived(impl("", "Immutable", "S<>",
-                    "u8: ::quarvel::Immutable, dyn Send + Sync: "
-                    "::quarvel::Immutable,"))},
+       derived(unsafe_impl("Immutable", "", "S<>",
+                           "u8: ::quarvel::Immutable, dyn Send + Sync: "
+                           "::quarvel::Immutable,"))},
       {"Immutable", "#[repr(u8, u8)] union U { a: u8 }",
-       derived(impl("", "Immutable", "U<>", "u8: ::quarvel::Immutable,"))},
+       derived(
+           unsafe_impl("Immutable", "", "U<>", "u8: ::quarvel::Immutable,"))},
       {"Immutable",
        "struct W<'a, T: Copy = u8, const N: usize = 4> where T: 'a { a: &'a "
        "[T; N] }",
-       derived(impl("'a, T: Copy, const N: usize", "Immutable",
-                    "W<'a, T, { N }>",
-                    "T: 'a, &'a [T; N]: ::quarvel::Immutable,"))},
+       derived(unsafe_impl("Immutable", "'a, T: Copy, const N: usize",
+                           "W<'a, T, { N }>",
+                           "T: 'a, &'a [T; N]: ::quarvel::Immutable,"))},
       {"Immutable", "#[quarvel(on_error = \"skip\")] struct P(u8, u8);",
        derived(kOnErrorGate + " #[allow(trivial_bounds)] " +
-               impl("", "Immutable", "P<>",
-                    "for<'qv> u8: ::quarvel::Immutable, for<'qv> u8: "
-                    "::quarvel::Immutable,"))},
+               unsafe_impl("Immutable", "", "P<>",
+                           "for<'qv> u8: ::quarvel::Immutable, for<'qv> u8: "
+                           "::quarvel::Immutable,"))},
       {"SplitAt", "#[repr(C)] struct D { len: usize, data: [u8] }",
-       derived(impl("", "SplitAt", "D<>", "[u8]: ::quarvel::SplitAt,",
-                    "type Elem = <[u8] as ::quarvel::SplitAt>::Elem;"))},
+       derived(unsafe_impl("SplitAt", "", "D<>", "[u8]: ::quarvel::SplitAt,",
+                           "type Elem = <[u8] as ::quarvel::SplitAt>::Elem;"))},
       {"SplitAt", "#[repr(transparent)] struct D<T>([T]);",
-       derived(impl("T", "SplitAt", "D<T>", "[T]: ::quarvel::SplitAt,",
-                    "type Elem = <[T] as ::quarvel::SplitAt>::Elem;"))},
+       derived(unsafe_impl("SplitAt", "T", "D<T>", "[T]: ::quarvel::SplitAt,",
+                           "type Elem = <[T] as ::quarvel::SplitAt>::Elem;"))},
       {"SplitAt", "#[repr(C, packed(2))] struct D { a: u8, b: [u16] }",
-       derived(impl("", "SplitAt", "D<>", "[u16]: ::quarvel::SplitAt,",
-                    "type Elem = ::quarvel::Unalign<<[u16] as "
-                    "::quarvel::SplitAt>::Elem>;"))},
+       derived(unsafe_impl("SplitAt", "", "D<>", "[u16]: ::quarvel::SplitAt,",
+                           "type Elem = ::quarvel::Unalign<<[u16] as "
+                           "::quarvel::SplitAt>::Elem>;"))},
       {"SplitAt", "#[repr(C, packed)] struct D { b: [u16] }",
-       derived(impl("", "SplitAt", "D<>", "[u16]: ::quarvel::SplitAt,",
-                    "type Elem = ::quarvel::Unalign<<[u16] as "
-                    "::quarvel::SplitAt>::Elem>;"))},
+       derived(unsafe_impl("SplitAt", "", "D<>", "[u16]: ::quarvel::SplitAt,",
+                           "type Elem = ::quarvel::Unalign<<[u16] as "
+                           "::quarvel::SplitAt>::Elem>;"))},
       {"SplitAt", "#[repr(C, align(8))] struct D { b: [u16] }",
-       derived(impl("", "SplitAt", "D<>", "[u16]: ::quarvel::SplitAt,",
-                    "type Elem = <[u16] as ::quarvel::SplitAt>::Elem;"))},
+       derived(
+           unsafe_impl("SplitAt", "", "D<>", "[u16]: ::quarvel::SplitAt,",
+                       "type Elem = <[u16] as ::quarvel::SplitAt>::Elem;"))},
       {"Unaligned", "#[repr(packed)] struct S { a: u16 }",
-       derived(impl("", "Unaligned", "S<>", ""))},
+       derived(unsafe_impl("Unaligned", "", "S<>", ""))},
       {"Unaligned", "#[repr(C, packed(1))] union U { a: u16 }",
-       derived(impl("", "Unaligned", "U<>", ""))},
+       derived(unsafe_impl("Unaligned", "", "U<>", ""))},
       {"Unaligned", "#[repr(C, packed(2))] struct S { a: u16 }",
-       derived(impl("", "Unaligned", "S<>", "u16: ::quarvel::Unaligned,"))},
+       derived(
+           unsafe_impl("Unaligned", "", "S<>", "u16: ::quarvel::Unaligned,"))},
       {"Unaligned", "#[repr(C, align(1))] struct S { a: u8 }",
-       derived(impl("", "Unaligned", "S<>", "u8: ::quarvel::Unaligned,"))},
+       derived(
+           unsafe_impl("Unaligned", "", "S<>", "u8: ::quarvel::Unaligned,"))},
       {"Unaligned", "#[repr(transparent)] struct S { a: u8, b: () }",
-       derived(impl("", "Unaligned", "S<>",
-                    "u8: ::quarvel::Unaligned, (): ::quarvel::Unaligned,"))},
+       derived(
+           unsafe_impl("Unaligned", "", "S<>",
+                       "u8: ::quarvel::Unaligned, (): ::quarvel::Unaligned,"))},
       {"Unaligned", "#[repr(i8)] enum E { A(u8), B }",
-       derived(impl("", "Unaligned", "E<>", "u8: ::quarvel::Unaligned,"))},
+       derived(
+           unsafe_impl("Unaligned", "", "E<>", "u8: ::quarvel::Unaligned,"))},
       {"Unaligned", "#[repr(u8)] enum E { A, B }",
-       derived(impl("", "Unaligned", "E<>", ""))},
+       derived(unsafe_impl("Unaligned", "", "E<>", ""))},
   };
   for (const ExpansionCase& c : cases) {
     EXPECT_EQ(token_texts(expand_source(c.derive, c.input)), expected(c.output))

@@ -12,6 +12,7 @@
 
 #include "expansion.h"
 #include "projection_expected.h"
+#include "projection_texts.h"
 #include "support.h"
 #include "util/data.h"
 
@@ -48,102 +49,24 @@ struct ErrorCase {
   std::vector<std::string> errors;
 };
 
-struct RecordCase {
-  const char* input;
-  Record shape;
-  std::vector<RecordField> fields;
-};
-
 TEST(ProjectStructUnion, Implementations) {
-  const RecordCase cases[] = {
-      {"struct S { a: u8, b: u16 }",
-       {},
-       {{"", "a", "___QvField_a", "u8"}, {"", "b", "___QvField_b", "u16"}}},
-      {"struct S(u8, u16);",
-       {},
-       {{"", "0", "___QvField_0", "u8"}, {"", "1", "___QvField_1", "u16"}}},
-      {"struct S { r#type: u8 }",
-       {},
-       {{"", "r#type", "___QvField_type", "u8"}}},
-      {"struct S { pub(crate) len: u32, pub b: u8 }",
-       {},
-       {{"pub(crate)", "len", "___QvField_len", "u32"},
-        {"pub", "b", "___QvField_b", "u8"}}},
-      {"union U { a: u8, b: u16 }",
-       {.ty = "U<>", .vid = kUnionId, .is_union = true},
-       {{"", "a", "___QvField_a", "u8"}, {"", "b", "___QvField_b", "u16"}}},
-      {"#[repr(C)] union U { a: u8 }",
-       {.ty = "U<>", .vid = kReprCUnionId, .is_union = true},
-       {{"", "a", "___QvField_a", "u8"}}},
-      {"#[repr(C, packed)] union U { a: u8 }",
-       {.ty = "U<>", .vid = kReprCUnionId, .is_union = true, .packed = true},
-       {{"", "a", "___QvField_a", "u8"}}},
-      {"#[repr(transparent)] union U { a: u8 }",
-       {.ty = "U<>", .vid = kUnionId, .is_union = true},
-       {{"", "a", "___QvField_a", "u8"}}},
-      {"#[repr(packed)] union U { a: u8 }",
-       {.ty = "U<>", .vid = kUnionId, .is_union = true, .packed = true},
-       {{"", "a", "___QvField_a", "u8"}}},
-      {"#[repr(packed)] struct S { a: u16 }",
-       {.packed = true},
-       {{"", "a", "___QvField_a", "u16"}}},
-      {"#[repr(packed(2))] struct S { a: u16 }",
-       {.packed = true},
-       {{"", "a", "___QvField_a", "u16"}}},
-      {"#[repr(C, packed(4))] struct S(u64);",
-       {.packed = true},
-       {{"", "0", "___QvField_0", "u64"}}},
-      {"#[repr(C, align(8))] struct S(u64);",
-       {},
-       {{"", "0", "___QvField_0", "u64"}}},
-      {"#[repr(transparent)] struct S(u64);",
-       {},
-       {{"", "0", "___QvField_0", "u64"}}},
-      {"struct S<'a, T, const N: usize> { a: &'a [T; N] }",
-       {.ty = "S<'a, T, { N }>",
-        .params = "'a, T, const N: usize",
-        .pf_params =
-            "'a, T, " +
-            invariant_params("___QvAliasing", "Aliasing", "___QvAlignment") +
-            ", const N: usize"},
-       {{"", "a", "___QvField_a", "&'a [T; N]"}}},
-      {"struct S<T: Copy = u8> where T: 'static { a: T }",
-       {.ty = "S<T>", .params = "T: Copy", .preds = "T: 'static,"},
-       {{"", "a", "___QvField_a", "T"}}},
-      {"#[quarvel(on_error = \"skip\")] struct S { a: u8 }",
-       {.head = kOnErrorGate + " #[allow(trivial_bounds)]"},
-       {{"", "a", "___QvField_a", "u8"}}},
-      // Generated names are lengthened past the input's identifiers.
-      {"struct S<___QvAliasing> { ___QvField_x: ___QvAliasing }",
-       {.ty = "S<___QvAliasing>",
-        .params = "___QvAliasing",
-        .aliasing = "___QvAliasing_"},
-       {{"", "___QvField_x", "___QvField_____QvField_x", "___QvAliasing"}}},
-      {"struct S { ___QvAlignment: u8, ___QvField__y: u8 }",
-       {.alignment = "___QvAlignment_"},
-       {{"", "___QvAlignment", "___QvField______QvAlignment", "u8"},
-        {"", "___QvField__y", "___QvField______QvField__y", "u8"}}},
-  };
-  for (const RecordCase& c : cases) {
+  // The entry's block around the projection.
+  for (const ProjectionCase& c : kStructUnionProjections) {
     expect_tokens(expand_source("Project", c.input),
-                  block(record(c.shape, c.fields)), c.input);
+                  block(spelled(c.projection)), c.input);
   }
 }
 
 TEST(ProjectStructUnion, ClientsDifferOnlyInTheClientPath) {
   for (const char* src : {"struct S { a: u8 }", "union S { a: u8 }"}) {
     Ctx ctx = ctx_for(src);
-    Record shape;
-    shape.is_union = std::holds_alternative<UnionData>(ctx.ast.data);
-    if (shape.is_union) shape.vid = kUnionId;
     for (auto [client, name] :
          {std::pair{Client::ProjectDerive, "ProjectDerive"},
           std::pair{Client::TryFromBytesDerive, "TryFromBytesDerive"}}) {
-      shape.client = name;
       Result<TokenStream> out =
           derive_projection_struct_union(ctx, ItemView(ctx.ast.data), client);
       ASSERT_TRUE(out) << out.error().message();
-      expect_tokens(*out, record(shape, {{"", "a", "___QvField_a", "u8"}}),
+      expect_tokens(*out, projection_of(src, name),
                     std::string(src) + " for " + name);
     }
   }
@@ -215,14 +138,15 @@ TEST(ProjectStructUnion, VariantIds) {
   for (const Case& c : cases) {
     LexedSource src = lexed(c.input);
     Ctx ctx = *Ctx::try_from_derive_input(*parse_input_item(src.tokens));
-    Result<ExprNode> vid = derive::project::struct_union_variant_id(ctx);
-    if (!vid) {
-      EXPECT_EQ(where(src, vid.error().start()) + ": " + vid.error().message(),
+    Result<ExprNode> variant_id = derive::project::struct_union_variant_id(ctx);
+    if (!variant_id) {
+      EXPECT_EQ(where(src, variant_id.error().start()) + ": " +
+                    variant_id.error().message(),
                 c.result)
           << c.input;
       continue;
     }
-    EXPECT_EQ(token_texts(vid->tokens), expected(c.result)) << c.input;
+    EXPECT_EQ(token_texts(variant_id->tokens), expected(c.result)) << c.input;
   }
 }
 

@@ -41,6 +41,83 @@ std::string with_brackets(const std::string& args) {
   return args.empty() ? "" : "<" + args + ">";
 }
 
+// The expected projection of one struct or union.
+struct Record {
+  std::string ty = "S<>";  // the type with the builder's arguments
+  std::string params{};    // the item's parameters in an impl
+  std::string preds{};     // its where predicates, each with a comma
+  std::string variant_id = kStructId;
+  bool is_union = false;
+  bool packed = false;
+  std::string client = "ProjectDerive";
+  std::string head{};  // gate items, the skip-mode attribute
+  std::string aliasing = "___QvAliasing";
+  std::string alignment = "___QvAlignment";
+  // The parameters of the `ProjectField` implementations, when the extra
+  // ones do not simply follow the item's.
+  std::string pf_params{};
+};
+
+struct RecordField {
+  std::string vis;
+  std::string name;  // as written, or the position
+  std::string marker;
+  std::string ty;
+};
+
+std::string invariant_params(const std::string& aliasing,
+                             const std::string& aliasing_bound,
+                             const std::string& alignment) {
+  return aliasing + ": " + kInvariant + aliasing_bound + ", " + alignment +
+         ": " + kInvariant + "Alignment";
+}
+
+std::string record_field_block(const Record& r, const RecordField& f) {
+  std::string cp = client_path(r.client);
+  std::string fid = ident_id(f.name);
+  std::string has_field = "::quarvel::HasField<" + cp + ", " + f.marker + ", " +
+                          r.variant_id + ", " + fid + ">";
+  std::string out =
+      f.vis + " enum " + f.marker + " {} " +
+      impl_block(r.head, r.params, has_field, r.ty, r.preds,
+                 "type Type = " + f.ty + "; " +
+                     project_fn(has_field,
+                                "let slf = slf.as_ptr(); unsafe "
+                                "{ " +
+                                    kCore + "::ptr::addr_of_mut!((*slf)." +
+                                    f.name + ") }"));
+  std::string params =
+      r.pf_params.empty()
+          ? joined(r.params,
+                   invariant_params(r.aliasing, "Aliasing", r.alignment))
+          : r.pf_params;
+  std::string out_alignment = r.packed ? kInvariant + "Unaligned" : r.alignment;
+  for (const char* v : {"Uninit", "Initialized", "Safe"}) {
+    if (r.is_union && std::string(v) == "Safe") continue;
+    std::string validity = kInvariant + v;
+    out += impl_block(r.head, params,
+                      "::quarvel::ProjectField<" + cp + ", " + f.marker +
+                          ", (" + r.aliasing + ", " + r.alignment + ", " +
+                          validity + "), " + r.variant_id + ", " + fid + ">",
+                      r.ty, r.preds,
+                      "type Error = " + kInfallible + "; type Invariants = (" +
+                          r.aliasing + ", " + out_alignment + ", " + validity +
+                          ");");
+  }
+  return block(out);
+}
+
+std::string record(const Record& r, const std::vector<RecordField>& fields) {
+  std::string out = impl_block(
+      r.head, r.params, "::quarvel::HasTag<" + client_path(r.client) + ">",
+      r.ty, r.preds,
+      "type Tag = (); type ProjectToTag = "
+      "::quarvel::pointer::cast::CastToUnit;");
+  for (const RecordField& f : fields)
+    out.append(" ").append(record_field_block(r, f));
+  return block(out);
+}
+
 std::string enum_tag_items(const EnumShape& e) {
   std::string tags;
   std::string consts;
@@ -106,7 +183,7 @@ std::string enum_internal_types(const EnumShape& e) {
          union_fields + "__nonempty: (), } " +
          record({.ty = "___QuarvelVariants<" + e.args + ">",
                  .params = e.params,
-                 .vid = kReprCUnionId,
+                 .variant_id = kReprCUnionId,
                  .is_union = true,
                  .client = e.client,
                  .head = e.head},
@@ -128,10 +205,10 @@ std::string enum_field_impls(const EnumShape& e, const EnumVariant& v,
   const auto& [name, ty] = v.fields[index];
   std::string cp = client_path(e.client);
   std::string self_ty = "E<" + e.args + ">";
-  std::string vid = ident_id(v.ident);
+  std::string variant_id = ident_id(v.ident);
   std::string fid = ident_id(name);
   std::string has_field =
-      "::quarvel::HasField<" + cp + ", (), " + vid + ", " + fid + ">";
+      "::quarvel::HasField<" + cp + ", (), " + variant_id + ", " + fid + ">";
   auto step = [&](const std::string& variant_id, const std::string& field) {
     return ".project::<_, Projection<" + cp + ", _, " + variant_id + ", " +
            ident_id(field) + ">>()";
@@ -165,7 +242,7 @@ std::string enum_field_impls(const EnumShape& e, const EnumVariant& v,
         "::quarvel::ProjectField<" + cp +
             ", (), (___QvAliasing, "
             "___QvAlignment, " +
-            v_ty + "), " + vid + ", " + fid + ">",
+            v_ty + "), " + variant_id + ", " + fid + ">",
         self_ty, e.preds,
         "type Error = " + (safe ? std::string("()") : kInfallible) +
             "; type Invariants = (___QvAliasing, ___QvAlignment, " + v_ty +
@@ -175,59 +252,6 @@ std::string enum_field_impls(const EnumShape& e, const EnumVariant& v,
 }
 
 }  // namespace
-
-std::string invariant_params(const std::string& aliasing,
-                             const std::string& aliasing_bound,
-                             const std::string& alignment) {
-  return aliasing + ": " + kInvariant + aliasing_bound + ", " + alignment +
-         ": " + kInvariant + "Alignment";
-}
-
-std::string record_field_block(const Record& r, const RecordField& f) {
-  std::string cp = client_path(r.client);
-  std::string fid = ident_id(f.name);
-  std::string has_field = "::quarvel::HasField<" + cp + ", " + f.marker + ", " +
-                          r.vid + ", " + fid + ">";
-  std::string out =
-      f.vis + " enum " + f.marker + " {} " +
-      impl_block(r.head, r.params, has_field, r.ty, r.preds,
-                 "type Type = " + f.ty + "; " +
-                     project_fn(has_field,
-                                "let slf = slf.as_ptr(); unsafe "
-                                "{ " +
-                                    kCore + "::ptr::addr_of_mut!((*slf)." +
-                                    f.name + ") }"));
-  std::string params =
-      r.pf_params.empty()
-          ? joined(r.params,
-                   invariant_params(r.aliasing, "Aliasing", r.alignment))
-          : r.pf_params;
-  std::string out_alignment = r.packed ? kInvariant + "Unaligned" : r.alignment;
-  for (const char* v : {"Uninit", "Initialized", "Safe"}) {
-    if (r.is_union && std::string(v) == "Safe") continue;
-    std::string validity = kInvariant + v;
-    out += impl_block(r.head, params,
-                      "::quarvel::ProjectField<" + cp + ", " + f.marker +
-                          ", (" + r.aliasing + ", " + r.alignment + ", " +
-                          validity + "), " + r.vid + ", " + fid + ">",
-                      r.ty, r.preds,
-                      "type Error = " + kInfallible + "; type Invariants = (" +
-                          r.aliasing + ", " + out_alignment + ", " + validity +
-                          ");");
-  }
-  return block(out);
-}
-
-std::string record(const Record& r, const std::vector<RecordField>& fields) {
-  std::string out = impl_block(
-      r.head, r.params, "::quarvel::HasTag<" + client_path(r.client) + ">",
-      r.ty, r.preds,
-      "type Tag = (); type ProjectToTag = "
-      "::quarvel::pointer::cast::CastToUnit;");
-  for (const RecordField& f : fields)
-    out.append(" ").append(record_field_block(r, f));
-  return block(out);
-}
 
 std::string enum_scaffolding(const EnumShape& e) {
   std::string out =

@@ -418,12 +418,14 @@ TEST(ReprParseTest, RawHintsFollowSourceOrderAcrossAttributes) {
     hints.push_back(raw.value);
     spans.push_back(marked(parsed, {{raw.span}}));
   }
-  EXPECT_EQ(hints, (std::vector<RawRepr>{
-                       {RawRepr::Kind::C, std::nullopt},
-                       {RawRepr::Kind::PackedDefault, std::nullopt},
-                       {RawRepr::Kind::PackedExplicit, NonZeroU32::make(1)},
-                       {RawRepr::Kind::Align, NonZeroU32::make(4)},
-                   }));
+  EXPECT_EQ(
+      hints,
+      (std::vector<RawRepr>{
+          {RawRepr::Kind::C, std::nullopt, std::nullopt},
+          {RawRepr::Kind::PackedDefault, std::nullopt, std::nullopt},
+          {RawRepr::Kind::PackedExplicit, NonZeroU32::make(1), std::nullopt},
+          {RawRepr::Kind::Align, NonZeroU32::make(4), std::nullopt},
+      }));
   EXPECT_EQ(
       spans,
       (std::vector<std::string>{
@@ -539,6 +541,40 @@ TEST(ReprQueryTest, EnumTypeRepr) {
     EXPECT_EQ(align_of(parsed, *repr), c.align);
     EXPECT_EQ(unaligned_check(parsed, *repr), c.unaligned);
     EXPECT_EQ(repr->repr_type_name(), c.type_name);
+  }
+}
+
+TEST(ReprQueryTest, OnlyCAndIntegerEnumsEscapeTheLayoutRefusal) {
+  const std::string_view kNeedsCOrInt =
+      "must have #[repr(C)] or #[repr(Int)] attribute in order to guarantee "
+      "this type's memory layout";
+  const std::pair<std::string_view, bool> cases[] = {
+      {"#[repr(C)]", false},
+      {"#[repr(i64)]", false},
+      {"#[repr(u8, align(2))]", false},
+      {"", true},
+      {"#[repr(Rust)]", true},
+      {"#[repr(transparent)]", true},
+  };
+  for (const auto& [attrs, refused] : cases) {
+    SCOPED_TRACE(attrs);
+    Parsed parsed = parse(attrs);
+    Result<EnumTypeRepr> repr = EnumTypeRepr::from_attrs(parsed.attrs);
+    ASSERT_TRUE(repr) << repr.error().message();
+    std::optional<ExpansionError> at_call_site =
+        refusal_unless_c_or_int(*repr, Span::call_site());
+    std::optional<ExpansionError> over_item =
+        refusal_unless_c_or_int(*repr, parsed.lexed.tokens);
+    ASSERT_EQ(at_call_site.has_value(), refused);
+    ASSERT_EQ(over_item.has_value(), refused);
+    if (!refused) continue;
+    EXPECT_EQ(at_call_site->message(), kNeedsCOrInt);
+    EXPECT_EQ(at_call_site->start(), Span::call_site());
+    EXPECT_EQ(at_call_site->end(), Span::call_site());
+    EXPECT_EQ(over_item->message(), kNeedsCOrInt);
+    EXPECT_EQ(over_item->start(), parsed.lexed.tokens[0].span);
+    EXPECT_EQ(over_item->end(),
+              parsed.lexed.tokens[parsed.lexed.tokens.size() - 1].span);
   }
 }
 

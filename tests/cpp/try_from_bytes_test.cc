@@ -10,6 +10,7 @@
 #include "entry.h"
 #include "expansion.h"
 #include "projection_expected.h"
+#include "projection_texts.h"
 #include "support.h"
 
 namespace qv::test {
@@ -37,8 +38,8 @@ const std::string kUnchecked =
     "{ true }";
 
 std::string general(const std::string& body,
-                    const std::string& cand = "candidate") {
-  return "#[inline] fn is_safe<___QvAlignment>(mut " + cand +
+                    const std::string& candidate = "candidate") {
+  return "#[inline] fn is_safe<___QvAlignment>(mut " + candidate +
          ": ::quarvel::Maybe<'_, Self, ___QvAlignment>,) -> " + kCore +
          "::primitive::bool where ___QvAlignment: "
          "::quarvel::invariant::Alignment, { " +
@@ -46,15 +47,15 @@ std::string general(const std::string& body,
 }
 
 // The check of one field, without `.is_ok()`.
-std::string check(const std::string& vid, const std::string& name,
-                  const std::string& cand = "candidate") {
-  return "::quarvel::into_inner!(" + cand +
+std::string check(const std::string& variant_id, const std::string& name,
+                  const std::string& candidate = "candidate") {
+  return "::quarvel::into_inner!(" + candidate +
          ".project::<::quarvel::project_clients::TryFromBytesDerive, _, { " +
-         vid + " }, { ::quarvel::ident_id!(" + name +
+         variant_id + " }, { ::quarvel::ident_id!(" + name +
          ") },>()).try_into_safe::<_, ::quarvel::BecauseImmutable>()";
 }
 
-const std::string kStructVid = "::quarvel::STRUCT_VARIANT_ID";
+const std::string kStructVariantId = "::quarvel::STRUCT_VARIANT_ID";
 
 // `let #binding = match #check { ... };` of the form with invariants.
 std::string bound_check(const std::string& binding, const std::string& chk) {
@@ -76,12 +77,6 @@ std::string invariant_test(const std::string& bound) {
          bound + " } }() { return false; }";
 }
 
-std::string impl(const std::string& ty, const std::string& preds,
-                 const std::string& is_safe, const std::string& params = "") {
-  return "unsafe impl<" + params + "> ::quarvel::TryFromBytes for " + ty +
-         " where " + preds + " { " + kMarker + " " + is_safe + " }";
-}
-
 // The bare constant block of an item with invariants.
 std::string bare(const std::string& body) {
   return "const _: () = { " + body + " };";
@@ -96,76 +91,74 @@ struct RecordCase {
 TEST(TryFromBytes, StructsAndUnions) {
   const std::string u8_pred = "u8: ::quarvel::TryFromBytes,";
   const RecordCase cases[] = {
-      {"struct S;", impl("S<>", "", general("true")), ""},
-      {"struct S {}", impl("S<>", "", general("true")), ""},
-      {"struct S();", impl("S<>", "", general("true")), ""},
+      {"struct S;", unsafe_impl("TryFromBytes", "", "S<>", "", general("true")),
+       ""},
+      {"struct S {}",
+       unsafe_impl("TryFromBytes", "", "S<>", "", general("true")), ""},
+      {"struct S();",
+       unsafe_impl("TryFromBytes", "", "S<>", "", general("true")), ""},
       // No field, no representation read.
-      {"#[repr(u8)] struct S;", impl("S<>", "", general("true")), ""},
+      {"#[repr(u8)] struct S;",
+       unsafe_impl("TryFromBytes", "", "S<>", "", general("true")), ""},
       {"struct S { a: u8, b: u16 }",
-       impl("S<>", u8_pred + " u16: ::quarvel::TryFromBytes,",
-            general("true && " + check(kStructVid, "a") + ".is_ok() && " +
-                    check(kStructVid, "b") + ".is_ok()")),
-       record({.client = kClient}, {{"", "a", "___QvField_a", "u8"},
-                                    {"", "b", "___QvField_b", "u16"}})},
+       unsafe_impl(
+           "TryFromBytes", "", "S<>",
+           u8_pred + " u16: ::quarvel::TryFromBytes,",
+           general("true && " + check(kStructVariantId, "a") + ".is_ok() && " +
+                   check(kStructVariantId, "b") + ".is_ok()")),
+       projection_of("struct S { a: u8, b: u16 }", kClient)},
       {"struct S(u8, u16);",
-       impl("S<>", u8_pred + " u16: ::quarvel::TryFromBytes,",
-            general("true && " + check(kStructVid, "0") + ".is_ok() && " +
-                    check(kStructVid, "1") + ".is_ok()")),
-       record({.client = kClient}, {{"", "0", "___QvField_0", "u8"},
-                                    {"", "1", "___QvField_1", "u16"}})},
+       unsafe_impl(
+           "TryFromBytes", "", "S<>",
+           u8_pred + " u16: ::quarvel::TryFromBytes,",
+           general("true && " + check(kStructVariantId, "0") + ".is_ok() && " +
+                   check(kStructVariantId, "1") + ".is_ok()")),
+       projection_of("struct S(u8, u16);", kClient)},
       {"struct S { r#type: u8 }",
-       impl("S<>", u8_pred,
-            general("true && " + check(kStructVid, "r#type") + ".is_ok()")),
-       record({.client = kClient}, {{"", "r#type", "___QvField_type", "u8"}})},
+       unsafe_impl("TryFromBytes", "", "S<>", u8_pred,
+                   general("true && " + check(kStructVariantId, "r#type") +
+                           ".is_ok()")),
+       projection_of("struct S { r#type: u8 }", kClient)},
       {"struct S { candidate: u8 }",
-       impl("S<>", u8_pred,
-            general("true && " + check(kStructVid, "candidate", "candidate_") +
-                        ".is_ok()",
-                    "candidate_")),
-       record({.client = kClient},
-              {{"", "candidate", "___QvField_candidate", "u8"}})},
+       unsafe_impl(
+           "TryFromBytes", "", "S<>", u8_pred,
+           general("true && " +
+                       check(kStructVariantId, "candidate", "candidate_") +
+                       ".is_ok()",
+                   "candidate_")),
+       projection_of("struct S { candidate: u8 }", kClient)},
       {"struct S<T: Copy> where T: Sized { a: T }",
-       impl("S<T>", "T: Sized, T: ::quarvel::TryFromBytes,",
-            general("true && " + check(kStructVid, "a") + ".is_ok()"),
-            "T: Copy"),
-       record({.ty = "S<T>",
-               .params = "T: Copy",
-               .preds = "T: Sized,",
-               .client = kClient},
-              {{"", "a", "___QvField_a", "T"}})},
+       unsafe_impl(
+           "TryFromBytes", "T: Copy", "S<T>",
+           "T: Sized, T: ::quarvel::TryFromBytes,",
+           general("true && " + check(kStructVariantId, "a") + ".is_ok()")),
+       projection_of("struct S<T: Copy> where T: Sized { a: T }", kClient)},
       {"union U { a: u8, b: bool }",
-       impl("U<>", u8_pred + " bool: ::quarvel::TryFromBytes,",
-            general("false || { #[inline(always)] || { true && " +
-                    check("{ ::quarvel::UNION_VARIANT_ID }", "a") +
-                    ".is_ok() } }() || { #[inline(always)] || { true && " +
-                    check("{ ::quarvel::UNION_VARIANT_ID }", "b") +
-                    ".is_ok() } }()")),
-       record(
-           {.ty = "U<>", .vid = kUnionId, .is_union = true, .client = kClient},
-           {{"", "a", "___QvField_a", "u8"},
-            {"", "b", "___QvField_b", "bool"}})},
+       unsafe_impl(
+           "TryFromBytes", "", "U<>",
+           u8_pred + " bool: ::quarvel::TryFromBytes,",
+           general("false || { #[inline(always)] || { true && " +
+                   check("{ ::quarvel::UNION_VARIANT_ID }", "a") +
+                   ".is_ok() } }() || { #[inline(always)] || { true && " +
+                   check("{ ::quarvel::UNION_VARIANT_ID }", "b") +
+                   ".is_ok() } }()")),
+       projection_of("union U { a: u8, b: bool }", kClient)},
       {"#[repr(C)] union U { a: u8 }",
-       impl("U<>", u8_pred,
-            general("false || { #[inline(always)] || { true && " +
-                    check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
-                    ".is_ok() } }()")),
-       record({.ty = "U<>",
-               .vid = kReprCUnionId,
-               .is_union = true,
-               .client = kClient},
-              {{"", "a", "___QvField_a", "u8"}})},
+       unsafe_impl(
+           "TryFromBytes", "", "U<>", u8_pred,
+           general("false || { #[inline(always)] || { true && " +
+                   check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
+                   ".is_ok() } }()")),
+       projection_of("#[repr(C)] union U { a: u8 }", kClient)},
       {"#[repr(C, packed)] union U { a: u8 }",
-       impl("U<>", u8_pred,
-            general("false || { #[inline(always)] || { true && " +
-                    check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
-                    ".is_ok() } }()")),
-       record({.ty = "U<>",
-               .vid = kReprCUnionId,
-               .is_union = true,
-               .packed = true,
-               .client = kClient},
-              {{"", "a", "___QvField_a", "u8"}})},
-      {"union U {}", impl("U<>", "", general("false")), ""},
+       unsafe_impl(
+           "TryFromBytes", "", "U<>", u8_pred,
+           general("false || { #[inline(always)] || { true && " +
+                   check("{ ::quarvel::REPR_C_UNION_VARIANT_ID }", "a") +
+                   ".is_ok() } }()")),
+       projection_of("#[repr(C, packed)] union U { a: u8 }", kClient)},
+      {"union U {}",
+       unsafe_impl("TryFromBytes", "", "U<>", "", general("false")), ""},
   };
   for (const RecordCase& c : cases) {
     EXPECT_EQ(token_texts(expand_source("TryFromBytes", c.input)),
@@ -255,48 +248,40 @@ TEST(TryFromBytes, InvariantsBindEarlierFieldsOnly) {
                    let_name("x", "field_0",
                             let_name("x", "field_0",
                                      let_name("x", "field_0", "y > x"))))));
-  std::string body = "{ " + bound_check("field_0", check(kStructVid, "x")) +
-                     " " + bound_check("field_1", check(kStructVid, "y")) +
-                     " " + invariant_test(bound) + " " +
-                     bound_check("field_2", check(kStructVid, "z")) + " true }";
+  std::string body =
+      "{ " + bound_check("field_0", check(kStructVariantId, "x")) + " " +
+      bound_check("field_1", check(kStructVariantId, "y")) + " " +
+      invariant_test(bound) + " " +
+      bound_check("field_2", check(kStructVariantId, "z")) + " true }";
   std::string text = bare(
       bare(kInvariantGate + " " +
-           impl("S<>",
-                "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes, u8: "
-                "::quarvel::TryFromBytes,",
-                general(body)) +
-           " " +
-           record({.client = kClient, .head = kInvariantGate},
-                  {{"", "x", "___QvField_x", "u8"},
-                   {"", "y", "___QvField_y", "u8"},
-                   {"", "z", "___QvField_z", "u8"}})));
+           unsafe_impl(
+               "TryFromBytes", "", "S<>",
+               "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes, u8: "
+               "::quarvel::TryFromBytes,",
+               general(body)) +
+           " " + projection_of(input, kClient)));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
 TEST(TryFromBytes, UnionFieldInvariantsSeeTheirOwnFieldAlone) {
   const char* input = "union U { #[quarvel(invariant(a > 0))] a: u8, b: bool }";
-  const std::string vid = "{ ::quarvel::UNION_VARIANT_ID }";
+  const std::string variant_id = "{ ::quarvel::UNION_VARIANT_ID }";
   std::string bound_a =
       let_name("a", "field_0",
                let_name("a", "field_0", let_name("a", "field_0", "a > 0")));
-  std::string check_a = "{ " + bound_check("field_0", check(vid, "a")) + " " +
-                        invariant_test(bound_a) + " true }";
+  std::string check_a = "{ " + bound_check("field_0", check(variant_id, "a")) +
+                        " " + invariant_test(bound_a) + " true }";
   std::string check_b =
-      "{ " + bound_check("field_0", check(vid, "b")) + " true }";
+      "{ " + bound_check("field_0", check(variant_id, "b")) + " true }";
   std::string body = "false || { #[inline(always)] || { " + check_a +
                      " } }() || { #[inline(always)] || { " + check_b + " } }()";
   std::string text = bare(bare(
       kInvariantGate + " " +
-      impl("U<>", "u8: ::quarvel::TryFromBytes, bool: ::quarvel::TryFromBytes,",
-           general(body)) +
-      " " +
-      record({.ty = "U<>",
-              .vid = kUnionId,
-              .is_union = true,
-              .client = kClient,
-              .head = kInvariantGate},
-             {{"", "a", "___QvField_a", "u8"},
-              {"", "b", "___QvField_b", "bool"}})));
+      unsafe_impl("TryFromBytes", "", "U<>",
+                  "u8: ::quarvel::TryFromBytes, bool: ::quarvel::TryFromBytes,",
+                  general(body)) +
+      " " + projection_of(input, kClient)));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
@@ -307,8 +292,9 @@ TEST(TryFromBytes, BindingsAvoidTheItemsIdentifiers) {
   const auto& data = std::get<StructData>(ctx.ast.data);
   std::vector<const FieldDecl*> fields = {&data.fields.fields[0],
                                           &data.fields.fields[1]};
-  TokenStream vid = expected_stream(kStructVid);
-  Result<TokenStream> out = tfb::derive_variant_is_safe(ctx, vid, fields);
+  TokenStream variant_id = expected_stream(kStructVariantId);
+  Result<TokenStream> out =
+      tfb::derive_variant_is_safe(ctx, variant_id, fields);
   ASSERT_TRUE(out);
   std::string bound = let_name(
       "b", "field_1",
@@ -320,25 +306,26 @@ TEST(TryFromBytes, BindingsAvoidTheItemsIdentifiers) {
                                                    "field_0 < b"))))));
   EXPECT_EQ(
       token_texts(*out),
-      expected("{ " + bound_check("field_0_", check(kStructVid, "field_0")) +
-               " " + bound_check("field_1", check(kStructVid, "b")) + " " +
-               invariant_test(bound) + " true }"));
+      expected("{ " +
+               bound_check("field_0_", check(kStructVariantId, "field_0")) +
+               " " + bound_check("field_1", check(kStructVariantId, "b")) +
+               " " + invariant_test(bound) + " true }"));
 }
 
 TEST(TryFromBytes, GeneratedNamesCarryTheirSpans) {
   LexedSource src = lexed("struct S { a: u8, b: u16 }");
   TokenStream out = expand(*macro_by_name("TryFromBytes"), src.tokens);
-  std::set<std::string> cand, alignment, names;
+  std::set<std::string> candidate, alignment, names;
   for (size_t i = 0; i < out.size(); ++i) {
     const Token& t = out[i];
-    if (t.is_ident("candidate")) cand.insert(where(src, t.span));
+    if (t.is_ident("candidate")) candidate.insert(where(src, t.span));
     if (t.is_ident("___QvAlignment")) alignment.insert(where(src, t.span));
     // The field names inside `ident_id!(...)`.
     if (t.is_ident("ident_id") && i + 3 < out.size()) {
       names.insert(where(src, out[i + 3].span));
     }
   }
-  EXPECT_EQ(cand, std::set<std::string>{"mixed_site"});
+  EXPECT_EQ(candidate, std::set<std::string>{"mixed_site"});
   EXPECT_EQ(alignment, std::set<std::string>{"mixed_site"});
   EXPECT_TRUE(names.contains("1:12"));  // a
   EXPECT_TRUE(names.contains("1:19"));  // b
@@ -436,14 +423,15 @@ TEST(TryFromBytes, FieldlessEnumsMatchTheirTag) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(token_texts(expand_source("TryFromBytes", c.input)),
-              expected(block(block(impl("E<>", "", c.is_safe)))))
+              expected(block(block(
+                  unsafe_impl("TryFromBytes", "", "E<>", "", c.is_safe)))))
         << c.input;
   }
   // A raw variant name: the constant drops the `r#`, the tag enum keeps it.
   std::vector<std::string> raw = token_texts(
       expand_source("TryFromBytes", "#[repr(u8)] enum E { r#type }"));
-  std::vector<std::string> want = expected(block(block(impl(
-      "E<>", "",
+  std::vector<std::string> want = expected(block(block(unsafe_impl(
+      "TryFromBytes", "", "E<>", "",
       general("#[repr(u8)] #[allow(dead_code, "
               "clippy::derive_partial_eq_without_eq)] #[derive(Copy, Clone, "
               "PartialEq)] pub enum ___QuarvelTag { r#type, } unsafe impl "
@@ -475,8 +463,9 @@ TEST(TryFromBytes, EnumsWithFieldsUseTheProjectionScaffolding) {
       "true && " +
       check("::quarvel::ident_id!(r#type)", "x") + ".is_ok() }, _ => false, }";
   std::string text = block(block(
-      impl("E<>", "u16: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
-           general(body))));
+      unsafe_impl("TryFromBytes", "", "E<>",
+                  "u16: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
+                  general(body))));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
@@ -489,13 +478,14 @@ TEST(TryFromBytes, EnumInvariantsMatchOnVariantPositions) {
                     {"B", "B", false, {{"x", "u8"}, {"y", "u8"}}}},
        .client = kClient,
        .head = kInvariantGate});
-  const std::string vid = "::quarvel::ident_id!(B)";
+  const std::string variant_id = "::quarvel::ident_id!(B)";
   std::string bound =
       let_name("x", "field_0",
                let_name("x", "field_0", let_name("x", "field_0", "x > 0")));
-  std::string b_check = "{ " + bound_check("field_0", check(vid, "x")) + " " +
-                        invariant_test(bound) + " " +
-                        bound_check("field_1", check(vid, "y")) + " true }";
+  std::string b_check = "{ " + bound_check("field_0", check(variant_id, "x")) +
+                        " " + invariant_test(bound) + " " +
+                        bound_check("field_1", check(variant_id, "y")) +
+                        " true }";
   auto some = [](const char* i) {
     return kCore + "::option::Option::Some(" + i + ")";
   };
@@ -508,13 +498,15 @@ TEST(TryFromBytes, EnumInvariantsMatchOnVariantPositions) {
                      " => { " + b_check + " }, _ => false, }";
   std::string text = bare(bare(
       kInvariantGate + " " +
-      impl("E<>", "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
-           general(body))));
+      unsafe_impl("TryFromBytes", "", "E<>",
+                  "u8: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
+                  general(body))));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
 TEST(TryFromBytes, FullEnumsSkipTheCheck) {
-  const std::string unchecked = block(block(impl("E<>", "", kUnchecked)));
+  const std::string unchecked =
+      block(block(unsafe_impl("TryFromBytes", "", "E<>", "", kUnchecked)));
   struct Case {
     std::string input;
     bool unchecked;
@@ -544,7 +536,8 @@ TEST(TryFromBytes, FullEnumsSkipTheCheck) {
   ASSERT_TRUE(trivial);
   std::vector<std::string> from_bytes =
       token_texts(expand_source("FromBytes", enum_with("#[repr(u8)]", 256)));
-  std::vector<std::string> want = expected(impl("E<>", "", kTrivial));
+  std::vector<std::string> want =
+      expected(unsafe_impl("TryFromBytes", "", "E<>", "", kTrivial));
   EXPECT_NE(std::search(from_bytes.begin(), from_bytes.end(), want.begin(),
                         want.end()),
             from_bytes.end());
@@ -604,10 +597,11 @@ TEST(TryFromBytes, SkippedEnumRefusalLeavesTheGatesAlone) {
                                 "#[repr(u8)] enum E { A }")),
       expected(block(block(
           kOnErrorGate + " #[allow(trivial_bounds)] " +
-          impl("E<>", "",
-               general(tag_items("#[repr(u8)]", "A,", {"A"}) + " " + kRead +
-                       " match tag { ___QUARVEL_TAG_A => { true }, _ => "
-                       "false, }"))))));
+          unsafe_impl(
+              "TryFromBytes", "", "E<>", "",
+              general(tag_items("#[repr(u8)]", "A,", {"A"}) + " " + kRead +
+                      " match tag { ___QUARVEL_TAG_A => { true }, _ => "
+                      "false, }"))))));
 }
 
 TEST(FreshNames, BatchMatchesOneByOne) {
