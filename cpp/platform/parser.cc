@@ -1,3 +1,6 @@
+// The parser's cursor over a token stream (invisible groups looked through,
+// groups entered, the nesting limit), the errors of what a parse expected,
+// and names as opposed to reserved words.
 #include "platform/parser.h"
 
 #include <algorithm>
@@ -122,13 +125,18 @@ std::string describe(const Token& token) {
     case TokenKind::Close:
       break;
   }
-  static constexpr std::array<std::string_view, 4> kOpen = {"`(`", "`{`", "`[`",
-                                                            ""};
-  static constexpr std::array<std::string_view, 4> kClose = {"`)`", "`}`",
-                                                             "`]`", ""};
-  if (token.delimiter == Delimiter::None) return "invisible group";
-  size_t d = static_cast<size_t>(token.delimiter);
-  return std::string(token.is_open() ? kOpen[d] : kClose[d]);
+  const bool open = token.is_open();
+  switch (token.delimiter) {
+    case Delimiter::Parenthesis:
+      return open ? "`(`" : "`)`";
+    case Delimiter::Brace:
+      return open ? "`{`" : "`}`";
+    case Delimiter::Bracket:
+      return open ? "`[`" : "`]`";
+    case Delimiter::None:
+      return "invisible group";
+  }
+  return {};
 }
 
 Unexpected<ExpansionError> error_expected(const Cursor& c,
