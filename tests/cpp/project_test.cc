@@ -10,14 +10,18 @@
 #include <regex>
 #include <set>
 
+#include "enum_projection_texts.h"
 #include "expansion.h"
-#include "projection_expected.h"
 #include "projection_texts.h"
 #include "support.h"
 #include "util/data.h"
 
 namespace qv::test {
 namespace {
+
+const std::string kStructId = "{ ::quarvel::STRUCT_VARIANT_ID }";
+const std::string kUnionId = "{ ::quarvel::UNION_VARIANT_ID }";
+const std::string kReprCUnionId = "{ ::quarvel::REPR_C_UNION_VARIANT_ID }";
 
 using derive::project::derive_enum;
 using derive::project::derive_projection_struct_union;
@@ -152,56 +156,26 @@ TEST(ProjectStructUnion, VariantIds) {
 
 // ---- Enums ------------------------------------------------------------------
 
-const std::vector<EnumVariant> kMixedVariants = {
-    {"A", "A", false, {{"0", "u16"}}},
-    {"B", "B", true, {}},
-    {"C", "C", false, {{"x", "u32"}, {"y", "u8"}}},
-};
-
-struct EnumCase {
-  const char* input;
-  EnumShape shape;
-};
-
 TEST(ProjectEnum, Scaffolding) {
-  const EnumCase cases[] = {
-      {"#[repr(u8)] enum E { A(u16), B, C { x: u32, y: u8 } }",
-       {.variants = kMixedVariants}},
-      {"#[repr(C)] enum E { A(u16), B, C { x: u32, y: u8 } }",
-       {.repr = "C", .variants = kMixedVariants}},
-      {"#[repr(i32, align(4))] enum E { A(u8) }",
-       {.repr = "i32", .variants = {{"A", "A", false, {{"0", "u8"}}}}}},
-      // An empty field list still gets a variant struct and a union field.
-      {"#[repr(u8)] enum E { A(u8), B {} }",
-       {.variants = {{"A", "A", false, {{"0", "u8"}}}, {"B", "B", false, {}}}}},
-      {"#[repr(u8)] enum E { r#type(u8) }",
-       {.variants = {{"r#type", "type", false, {{"0", "u8"}}}}}},
-      {"#[repr(u8)] enum E<'a, T: Copy = u8> where T: Sized { A(&'a T) }",
-       {.variants = {{"A", "A", false, {{"0", "&'a T"}}}},
-        .args = "'a, T",
-        .params = "'a, T: Copy",
-        .preds = "T: Sized,",
-        .impl_generics = "<'a, T: Copy>",
-        .where_clause = "where T: Sized",
-        .declared_generics = "<'a, T: Copy = u8>"}},
-  };
-  for (const EnumCase& c : cases) {
+  // The entry's block around the derive's block around the scaffolding.
+  for (const ProjectionCase& c : kEnumProjections) {
     expect_tokens(expand_source("Project", c.input),
-                  block(block(enum_scaffolding(c.shape))), c.input);
+                  block(block(spelled(c.projection))), c.input);
   }
 }
 
 TEST(ProjectEnum, ClientsDifferOnlyInTheClientPath) {
-  Ctx ctx = ctx_for("#[repr(u8)] enum E { A(u16), B, C { x: u32, y: u8 } }");
-  const EnumData& data = std::get<EnumData>(ctx.ast.data);
-  for (auto [client, name] :
-       {std::pair{Client::ProjectDerive, "ProjectDerive"},
-        std::pair{Client::TryFromBytesDerive, "TryFromBytesDerive"}}) {
-    Result<TokenStream> out = derive_enum(ctx, data, client);
-    ASSERT_TRUE(out) << out.error().message();
-    expect_tokens(
-        *out, enum_scaffolding({.variants = kMixedVariants, .client = name}),
-        name);
+  for (const ProjectionCase& c : kEnumProjections) {
+    Ctx ctx = ctx_for(c.input);
+    const EnumData& data = std::get<EnumData>(ctx.ast.data);
+    for (auto [client, name] :
+         {std::pair{Client::ProjectDerive, "ProjectDerive"},
+          std::pair{Client::TryFromBytesDerive, "TryFromBytesDerive"}}) {
+      Result<TokenStream> out = derive_enum(ctx, data, client);
+      ASSERT_TRUE(out) << out.error().message();
+      expect_tokens(*out, spelled(c.projection, name),
+                    std::string(c.input) + " for " + name);
+    }
   }
 }
 

@@ -13,13 +13,15 @@
 
 namespace qv::test {
 
-// The projection of a struct or union, written out: one block that holds
-// the `HasTag` implementation and then, per field, its marker, `HasField`
-// and `ProjectField` blocks.
+// An input and its projection, written out.
 struct ProjectionCase {
   const char* input;
   const char* projection;  // in the notation of `spelled`, for any client
 };
+
+// The projection of a struct or union: one block that holds the `HasTag`
+// implementation and then, per field, its marker, `HasField` and
+// `ProjectField` blocks.
 
 inline const ProjectionCase kStructUnionProjections[] = {
     {"struct S { a: u8 }", R"~(@const {

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "entry.h"
+#include "enum_projection_texts.h"
 #include "expansion.h"
-#include "projection_expected.h"
 #include "projection_texts.h"
 #include "support.h"
 
@@ -450,35 +450,26 @@ TEST(TryFromBytes, FieldlessEnumsMatchTheirTag) {
 }
 
 TEST(TryFromBytes, EnumsWithFieldsUseTheProjectionScaffolding) {
-  const char* input = "#[repr(u8)] enum E { A(u16), B, r#type { x: u8 } }";
-  std::string defs =
-      enum_scaffolding({.variants = {{"A", "A", false, {{"0", "u16"}}},
-                                     {"B", "B", true, {}},
-                                     {"r#type", "type", false, {{"x", "u8"}}}},
-                        .client = kClient});
-  std::string body =
-      defs + " " + kRead + " match tag { ___QUARVEL_TAG_A => { true && " +
-      check("::quarvel::ident_id!(A)", "0") +
-      ".is_ok() }, ___QUARVEL_TAG_B => { true }, ___QUARVEL_TAG_type => { "
-      "true && " +
-      check("::quarvel::ident_id!(r#type)", "x") + ".is_ok() }, _ => false, }";
-  std::string text = block(block(
-      unsafe_impl("TryFromBytes", "", "E<>",
-                  "u16: ::quarvel::TryFromBytes, u8: ::quarvel::TryFromBytes,",
-                  general(body))));
+  const char* input = "#[repr(u8)] enum E { A(u8), B, C {} }";
+  std::string body = enum_projection_of(input, kClient) + " " + kRead +
+                     " match tag { ___QUARVEL_TAG_A => { true && " +
+                     check("::quarvel::ident_id!(A)", "0") +
+                     ".is_ok() }, ___QUARVEL_TAG_B => { true }, "
+                     "___QUARVEL_TAG_C => { true }, _ => false, }";
+  std::string text =
+      block(block(unsafe_impl("TryFromBytes", "", "E<>",
+                              "u8: ::quarvel::TryFromBytes,", general(body))));
   EXPECT_EQ(token_texts(expand_source("TryFromBytes", input)), expected(text));
 }
 
 TEST(TryFromBytes, EnumInvariantsMatchOnVariantPositions) {
+  // The raw variant is matched by its tag constant, which drops the `r#`,
+  // and checked under its variant id, which keeps it.
   const char* input =
-      "#[repr(u8)] enum E { A, B { #[quarvel(invariant(x > 0))] x: u8, y: u8 "
-      "} }";
-  std::string defs = enum_scaffolding(
-      {.variants = {{"A", "A", true, {}},
-                    {"B", "B", false, {{"x", "u8"}, {"y", "u8"}}}},
-       .client = kClient,
-       .head = kInvariantGate});
-  const std::string variant_id = "::quarvel::ident_id!(B)";
+      "#[repr(C)] enum E { A, r#type { #[quarvel(invariant(x > 0))] x: u8, y: "
+      "u8 } }";
+  std::string defs = enum_projection_of(input, kClient);
+  const std::string variant_id = "::quarvel::ident_id!(r#type)";
   std::string bound =
       let_name("x", "field_0",
                let_name("x", "field_0", let_name("x", "field_0", "x > 0")));
@@ -491,7 +482,7 @@ TEST(TryFromBytes, EnumInvariantsMatchOnVariantPositions) {
   };
   std::string body = kAllowGeneratedCode + " let tag = { " + defs + " " +
                      kRead + " match tag { ___QUARVEL_TAG_A => " +
-                     some("0usize") + ", ___QUARVEL_TAG_B => " +
+                     some("0usize") + ", ___QUARVEL_TAG_type => " +
                      some("1usize") + ", _ => " + kCore +
                      "::option::Option::None, } }; match tag { " +
                      some("0usize") + " => { true }, " + some("1usize") +
