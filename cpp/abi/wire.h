@@ -17,7 +17,13 @@
 // Output (core to bridge) follows each token with its span: a kind byte
 // (0 call site, 1 mixed site, 2 input) and, for an input span, `lo` and `hi`
 // (u32 each), indices into the bridge's span table. A group takes the span
-// of its `Open` token; the span after `Close` is read and ignored.
+// of its `Open` token; the span after `Close` is read and ignored. Output
+// may also hold a record that stands for several whole token trees and has
+// no span after it:
+//   5 Text     length (u32), source text that lexes into exactly those
+//              trees, spacing included; every one of their tokens stands
+//              at the call site, which is the span the compiler gives to
+//              tokens parsed from a string
 #pragma once
 
 #include <cstdint>
@@ -34,7 +40,8 @@ enum class TokenTag : uint8_t {
   Punct = 1,
   Literal = 2,
   Open = 3,
-  Close = 4
+  Close = 4,
+  Text = 5
 };
 enum class SpanTag : uint8_t { CallSite = 0, MixedSite = 1, Input = 2 };
 
@@ -42,7 +49,8 @@ enum class SpanTag : uint8_t { CallSite = 0, MixedSite = 1, Input = 2 };
 // buffer (unknown tag, truncated payload, unbalanced groups) is an error at
 // the call site.
 Result<TokenStream> decode_input(std::span<const uint8_t> bytes);
-// Encodes tokens for the output direction, each followed by its span.
+// Encodes tokens for the output direction, each followed by its span, but
+// runs of call-site tokens that are long enough to pay for it as `Text`.
 std::vector<uint8_t> encode_output(const TokenStream& tokens);
 
 // The two other directions, as the bridge performs them; tests use them to

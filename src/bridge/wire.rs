@@ -6,7 +6,9 @@
 //! length, text), group open (delimiter), group close. Input token `i`, opens
 //! and closes counted, stands at span `i` of the span table; in the output
 //! every token is followed by its span: call site, mixed site, or a range
-//! `lo..hi` of the span table.
+//! `lo..hi` of the span table. Output may also hold a text record (u32
+//! length, source text) that stands for whole token trees at the call site,
+//! with no span after it: parsed as a string, it gives the same tokens.
 
 use proc_macro::{
     token_stream, Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree,
@@ -17,6 +19,7 @@ const PUNCT: u8 = 1;
 const LITERAL: u8 = 2;
 const OPEN: u8 = 3;
 const CLOSE: u8 = 4;
+const TEXT: u8 = 5;
 
 const CALL_SITE: u8 = 0;
 const MIXED_SITE: u8 = 1;
@@ -116,46 +119,84 @@ pub(super) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String
         spans,
     };
     let mut open: Vec<OpenGroup> = Vec::new();
-    let mut top: Vec<TokenTree> = Vec::new();
+    let mut top = Level::default();
     while !reader.at_end() {
         let tree = match reader.u8()? {
             IDENT => reader.ident()?,
             PUNCT => reader.punct()?,
             LITERAL => reader.literal()?,
+            TEXT => {
+                top.push_stream(reader.text_stream()?);
+                continue;
+            }
             OPEN => {
                 let delimiter = reader.delimiter()?;
                 let span = reader.span()?;
                 open.push(OpenGroup {
                     delimiter,
                     span,
-                    trees: std::mem::take(&mut top),
+                    outer: std::mem::take(&mut top),
                 });
                 continue;
             }
             CLOSE => {
                 reader.span()?;
                 let group = open.pop().ok_or_else(|| reader.error("unbalanced close"))?;
-                let inner = std::mem::replace(&mut top, group.trees);
-                let mut rebuilt = Group::new(group.delimiter, inner.into_iter().collect());
+                let inner = std::mem::replace(&mut top, group.outer);
+                let mut rebuilt = Group::new(group.delimiter, inner.into_stream());
                 rebuilt.set_span(group.span);
                 rebuilt.into()
             }
             kind => return Err(reader.error(&format!("unknown token kind {kind}"))),
         };
-        top.push(tree);
+        top.trees.push(tree);
     }
     if !open.is_empty() {
         return Err(reader.error("unclosed group"));
     }
-    Ok(top.into_iter().collect())
+    Ok(top.into_stream())
 }
 
-/// A group whose close is still to come: its delimiter and span, and the
-/// trees of the enclosing level read before it.
+/// The token trees of one nesting level read so far: streams already made,
+/// then trees still to be joined into a stream. Each joining is a call into
+/// the compiler, so trees are gathered until a stream must follow them.
+#[derive(Default)]
+struct Level {
+    streams: Vec<TokenStream>,
+    trees: Vec<TokenTree>,
+}
+
+impl Level {
+    fn push_stream(&mut self, stream: TokenStream) {
+        self.join_trees();
+        self.streams.push(stream);
+    }
+
+    fn join_trees(&mut self) {
+        if !self.trees.is_empty() {
+            let trees = std::mem::take(&mut self.trees);
+            self.streams.push(trees.into_iter().collect());
+        }
+    }
+
+    fn into_stream(mut self) -> TokenStream {
+        if self.streams.is_empty() {
+            return self.trees.into_iter().collect();
+        }
+        self.join_trees();
+        if self.streams.len() == 1 {
+            return self.streams.pop().unwrap_or_default();
+        }
+        self.streams.into_iter().collect()
+    }
+}
+
+/// A group whose close is still to come: its delimiter and span, and what
+/// the enclosing level held before it.
 struct OpenGroup {
     delimiter: Delimiter,
     span: Span,
-    trees: Vec<TokenTree>,
+    outer: Level,
 }
 
 struct Reader<'a> {
@@ -205,6 +246,12 @@ impl<'a> Reader<'a> {
         let bytes = self.take(len)?;
         std::str::from_utf8(bytes)
             .map_err(|_| format!("token text is not UTF-8 before byte {}", self.pos))
+    }
+
+    fn text_stream(&mut self) -> Result<TokenStream, String> {
+        let text = self.text()?;
+        text.parse()
+            .map_err(|_| format!("text that does not parse before byte {}", self.pos))
     }
 
     fn ident(&mut self) -> Result<TokenTree, String> {
