@@ -68,7 +68,7 @@ fn panic_message(payload: &(dyn std::any::Any + Send)) -> &str {
 fn expand_through_core(id: MacroId, input: TokenStream) -> Result<TokenStream, String> {
     let encoded = wire::encode(input);
     let output = CoreBuffer::expand(id, &encoded.bytes)?;
-    wire::decode(output.bytes(), &encoded.spans)
+    wire::decode(output.bytes(), &encoded)
         .map_err(|e| format!("internal error in the derive: malformed expansion: {e}"))
 }
 

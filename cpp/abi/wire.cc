@@ -130,6 +130,7 @@ Result<Token> read_token(Reader& in) {
       token.kind = TokenKind::Close;
       return token;
     case TokenTag::Text:
+    case TokenTag::Input:
       break;
   }
   return malformed(in, "unknown token kind " + std::to_string(*tag));
@@ -163,10 +164,25 @@ Result<void> append_text(Reader& in, TokenStream& out) {
   return {};
 }
 
-// Decodes tokens, with their spans read from the buffer (`with_spans`) or
+// An `Input` record: the group of `input` that it names, onto `out`.
+Result<void> append_input_group(Reader& in, const TokenStream& input,
+                                TokenStream& out) {
+  (void)in.u8();
+  std::optional<uint32_t> index = in.u32();
+  if (!index) return malformed(in, "truncated input index");
+  if (*index >= input.size() || !input[*index].is_open()) {
+    return malformed(in, "not an input group");
+  }
+  out.append(input, *index, input.tree_end(*index));
+  return {};
+}
+
+// Decodes tokens, with their spans read from the buffer (`with_spans`, the
+// output direction, whose `Input` records name groups of `input`) or
 // numbered as input spans. Groups are matched with a stack of open
 // positions, so nesting depth costs no recursion.
-Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans) {
+Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans,
+                           const TokenStream& input) {
   Reader in(bytes);
   TokenStream out;
   std::vector<size_t> open_groups;
@@ -177,6 +193,10 @@ Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans) {
     }
     if (with_spans && in.peek() == static_cast<uint8_t>(TokenTag::Text)) {
       QV_CHECK(append_text(in, out));
+      continue;
+    }
+    if (with_spans && in.peek() == static_cast<uint8_t>(TokenTag::Input)) {
+      QV_CHECK(append_input_group(in, input, out));
       continue;
     }
     QV_TRY_ASSIGN(Token token, read_token(in));
@@ -465,6 +485,74 @@ class TextRuns {
   std::vector<uint32_t> bad_before_;
 };
 
+// Groups of the output that are copies of input groups holding no group:
+// the same tokens, each at the input span of its counterpart (a `Close`
+// token's span is not sent, so it need not match). The bridge hands such a
+// group back as the compiler's own, which makes no token cross.
+class InputCopies {
+ public:
+  InputCopies(const TokenStream& tokens, const TokenStream& input)
+      : tokens_(tokens),
+        copied_len_(tokens.size() + 1, 0),
+        opens_before_(tokens.size() + 1, 0) {
+    if (input.empty()) return;
+    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    // The input token that each output token stands for, if any.
+    std::vector<uint32_t> source(tokens.size(), kNone);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      const Token& token = tokens[i];
+      uint32_t at = kNone;
+      if (token.is_close()) {
+        if (i > 0 && source[i - 1] != kNone) at = source[i - 1] + 1;
+      } else if (token.span.kind == Span::Kind::Input &&
+                 token.span.lo == token.span.hi) {
+        at = token.span.lo;
+      }
+      if (at < input.size() && same_token(token, input[at])) source[i] = at;
+      opens_before_[i + 1] = opens_before_[i] + (token.is_open() ? 1 : 0);
+    }
+    for (size_t i = tokens.size(); i-- > 0;) {
+      if (source[i] == kNone) continue;
+      bool next_follows = i + 1 < tokens.size() && source[i + 1] != kNone &&
+                          source[i + 1] == source[i] + 1;
+      copied_len_[i] = 1 + (next_follows ? copied_len_[i + 1] : 0);
+    }
+  }
+
+  bool is_copied_group(size_t i) const {
+    const Token& token = tokens_[i];
+    if (!token.is_open() || token.inner_len == 0) return false;
+    size_t end = tokens_.tree_end(i);
+    return copied_len_[i] >= end - i &&
+           opens_before_[end] - opens_before_[i] == 1;
+  }
+
+ private:
+  static bool same_token(const Token& a, const Token& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+      case TokenKind::Ident:
+        return a.raw == b.raw && text_of(a) == text_of(b);
+      case TokenKind::Literal:
+        return text_of(a) == text_of(b);
+      case TokenKind::Punct:
+        return a.ch == b.ch && a.spacing == b.spacing;
+      case TokenKind::Open:
+        return a.delimiter == b.delimiter && a.inner_len == b.inner_len;
+      case TokenKind::Close:
+        return a.delimiter == b.delimiter;
+    }
+    return false;
+  }
+
+  const TokenStream& tokens_;
+  // How many tokens from each index on are copies of consecutive input
+  // tokens.
+  std::vector<uint32_t> copied_len_;
+  // The number of `Open` tokens before each index.
+  std::vector<uint32_t> opens_before_;
+};
+
 // Below this many tokens, a run costs the bridge more as text than token by
 // token.
 constexpr size_t kMinTextRun = 8;
@@ -487,11 +575,12 @@ void put_text_run(std::vector<uint8_t>& out, const TokenStream& tokens,
 }  // namespace
 
 Result<TokenStream> decode_input(std::span<const uint8_t> bytes) {
-  return decode(bytes, /*with_spans=*/false);
+  return decode(bytes, /*with_spans=*/false, TokenStream());
 }
 
-Result<TokenStream> decode_output(std::span<const uint8_t> bytes) {
-  return decode(bytes, /*with_spans=*/true);
+Result<TokenStream> decode_output(std::span<const uint8_t> bytes,
+                                  const TokenStream& input) {
+  return decode(bytes, /*with_spans=*/true, input);
 }
 
 std::vector<uint8_t> encode_input(const TokenStream& tokens) {
@@ -500,11 +589,19 @@ std::vector<uint8_t> encode_input(const TokenStream& tokens) {
   return out;
 }
 
-std::vector<uint8_t> encode_output(const TokenStream& tokens) {
+std::vector<uint8_t> encode_output(const TokenStream& tokens,
+                                   const TokenStream& input) {
   std::vector<uint8_t> out;
   const TextRuns runs(tokens);
+  const InputCopies copies(tokens, input);
   size_t i = 0;
   while (i < tokens.size()) {
+    if (copies.is_copied_group(i)) {
+      put_tag(out, TokenTag::Input);
+      put_u32(out, tokens[i].span.lo);
+      i = tokens.tree_end(i);
+      continue;
+    }
     size_t end = i;
     while (end < tokens.size() && !tokens[end].is_close() &&
            runs.tree_fits(end)) {

@@ -24,6 +24,10 @@
 //              trees, spacing included; every one of their tokens stands
 //              at the call site, which is the span the compiler gives to
 //              tokens parsed from a string
+//   6 Input    index (u32) of an input `Open` token: that input group, which
+//              holds tokens but no group, unchanged; each of its tokens
+//              stands at its own input span, and the group at its `Open`
+//              token's span
 #pragma once
 
 #include <cstdint>
@@ -41,7 +45,8 @@ enum class TokenTag : uint8_t {
   Literal = 2,
   Open = 3,
   Close = 4,
-  Text = 5
+  Text = 5,
+  Input = 6
 };
 enum class SpanTag : uint8_t { CallSite = 0, MixedSite = 1, Input = 2 };
 
@@ -50,12 +55,16 @@ enum class SpanTag : uint8_t { CallSite = 0, MixedSite = 1, Input = 2 };
 // the call site.
 Result<TokenStream> decode_input(std::span<const uint8_t> bytes);
 // Encodes tokens for the output direction, each followed by its span, but
-// runs of call-site tokens that are long enough to pay for it as `Text`.
-std::vector<uint8_t> encode_output(const TokenStream& tokens);
+// runs of call-site tokens that are long enough to pay for it as `Text`,
+// and groups copied unchanged from `input` (the decoded input, whose token i
+// stands at input span i) as `Input`.
+std::vector<uint8_t> encode_output(const TokenStream& tokens,
+                                   const TokenStream& input = TokenStream());
 
 // The two other directions, as the bridge performs them; tests use them to
 // check the format end to end.
 std::vector<uint8_t> encode_input(const TokenStream& tokens);
-Result<TokenStream> decode_output(std::span<const uint8_t> bytes);
+Result<TokenStream> decode_output(std::span<const uint8_t> bytes,
+                                  const TokenStream& input = TokenStream());
 
 }  // namespace qv::wire

@@ -8,7 +8,9 @@
 //! every token is followed by its span: call site, mixed site, or a range
 //! `lo..hi` of the span table. Output may also hold a text record (u32
 //! length, source text) that stands for whole token trees at the call site,
-//! with no span after it: parsed as a string, it gives the same tokens.
+//! with no span after it: parsed as a string, it gives the same tokens; and
+//! an input record (u32 index of an input group's open) that stands for that
+//! input group, unchanged, at its own span.
 
 use proc_macro::{
     token_stream, Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree,
@@ -20,15 +22,18 @@ const LITERAL: u8 = 2;
 const OPEN: u8 = 3;
 const CLOSE: u8 = 4;
 const TEXT: u8 = 5;
+const INPUT_GROUP: u8 = 6;
 
 const CALL_SITE: u8 = 0;
 const MIXED_SITE: u8 = 1;
 const INPUT: u8 = 2;
 
-/// An input buffer and the spans its tokens stand at.
+/// An input buffer, the spans its tokens stand at, and its groups with the
+/// index of their open, in that order.
 pub(super) struct Encoded {
     pub bytes: Vec<u8>,
     pub spans: Vec<Span>,
+    pub groups: Vec<(usize, Group)>,
 }
 
 /// Writes `input` into the input format. Groups are walked with a stack of
@@ -37,6 +42,7 @@ pub(super) fn encode(input: TokenStream) -> Encoded {
     let mut out = Encoded {
         bytes: Vec::new(),
         spans: Vec::new(),
+        groups: Vec::new(),
     };
     // Each level's iterator, with the span of its closing delimiter (none for
     // the top level).
@@ -46,6 +52,7 @@ pub(super) fn encode(input: TokenStream) -> Encoded {
             Some(TokenTree::Group(group)) => {
                 out.open(&group);
                 levels.push((group.stream().into_iter(), Some(group.span_close())));
+                out.groups.push((out.spans.len() - 1, group));
             }
             Some(tree) => out.leaf(tree),
             None => {
@@ -109,14 +116,15 @@ impl Encoded {
     }
 }
 
-/// Rebuilds an output buffer into tokens, taking input spans from `spans`.
-/// Open groups wait on a stack until their close, so nesting depth costs no
-/// recursion. Errors describe how the buffer is malformed.
-pub(super) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
+/// Rebuilds an output buffer into tokens, taking input spans and groups from
+/// `input`. Open groups wait on a stack until their close, so nesting depth
+/// costs no recursion. Errors describe how the buffer is malformed.
+pub(super) fn decode(bytes: &[u8], input: &Encoded) -> Result<TokenStream, String> {
     let mut reader = Reader {
         bytes,
         pos: 0,
-        spans,
+        spans: &input.spans,
+        groups: &input.groups,
     };
     let mut open: Vec<OpenGroup> = Vec::new();
     let mut top = Level::default();
@@ -129,6 +137,7 @@ pub(super) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String
                 top.push_stream(reader.text_stream()?);
                 continue;
             }
+            INPUT_GROUP => reader.input_group()?,
             OPEN => {
                 let delimiter = reader.delimiter()?;
                 let span = reader.span()?;
@@ -203,6 +212,7 @@ struct Reader<'a> {
     bytes: &'a [u8],
     pos: usize,
     spans: &'a [Span],
+    groups: &'a [(usize, Group)],
 }
 
 impl<'a> Reader<'a> {
@@ -252,6 +262,19 @@ impl<'a> Reader<'a> {
         let text = self.text()?;
         text.parse()
             .map_err(|_| format!("text that does not parse before byte {}", self.pos))
+    }
+
+    /// The input group whose open is at the index read, with the span that a
+    /// group rebuilt from its tokens would get.
+    fn input_group(&mut self) -> Result<TokenTree, String> {
+        let index = self.u32()? as usize;
+        let found = self.groups.binary_search_by_key(&index, |(open, _)| *open);
+        let Ok(found) = found else {
+            return Err(self.error("not an input group"));
+        };
+        let mut group = self.groups[found].1.clone();
+        group.set_span(self.spans[index]);
+        Ok(group.into())
     }
 
     fn ident(&mut self) -> Result<TokenTree, String> {

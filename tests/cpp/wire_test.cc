@@ -181,6 +181,11 @@ std::vector<std::string> records(const Bytes& bytes) {
       i += 4 + len;
       continue;
     }
+    if (tag == 6) {
+      out.push_back("input " + std::to_string(u32_at(i)));
+      i += 4;
+      continue;
+    }
     out.push_back("*");
     if (tag == 0) i += 1 + 4 + u32_at(i + 1);
     if (tag == 1) i += 2;
@@ -276,6 +281,43 @@ TEST(WireTest, UndelimitedGroupsStayTokens) {
             (std::vector<std::string>{"*", " a b c d e f g h", "*"}));
 }
 
+TEST(WireTest, GroupsCopiedFromTheInputTravelByIndex) {
+  // struct S ( [ u8 ; 4 ] , ( u8 ) ) ;
+  TokenStream input =
+      *decode_input(encode_input(lexed("struct S([u8; 4], (u8));")));
+  auto copy = [&](size_t begin) {
+    TokenStream out;
+    out.append(input, begin, input.tree_end(begin));
+    return out;
+  };
+  TokenStream respanned = copy(3);
+  respanned[2].span = Span::input(9);
+  TokenStream nested = copy(2);
+  const std::vector<TextCase> cases = {
+      {"a copy", copy(3), {"input 3"}},
+      {"a copy whose close has the group's span",
+       changed(copy(3), 4, [](Token& t) { t.span = Span::input(3); }),
+       {"input 3"}},
+      {"a token at another span", respanned, {"*", "*", "*", "*", "*"}},
+      {"a changed token",
+       changed(copy(3), 3, [](Token& t) { t.text = "5"; }),
+       {"*", "*", "*", "*", "*"}},
+      {"a group holding a group is opened",
+       nested,
+       {"*", "input 3", "*", "input 9", "*"}},
+      {"an empty group", *decode_input(encode_input(lexed("()"))), {"*", "*"}},
+  };
+  for (const TextCase& c : cases) {
+    const Bytes bytes = encode_output(c.tokens, input);
+    EXPECT_EQ(records(bytes), c.records) << c.name;
+    Result<TokenStream> decoded = decode_output(bytes, input);
+    ASSERT_TRUE(decoded) << c.name << ": " << decoded.error().message();
+    TokenStream expected = c.tokens;
+    if (c.records.size() == 1) expected = copy(3);
+    EXPECT_EQ(describe(*decoded), describe(expected)) << c.name;
+  }
+}
+
 struct MalformedCase {
   const char* name;
   Bytes bytes;
@@ -320,7 +362,8 @@ TEST(WireTest, EveryTruncationOfAGroupIsMalformed) {
   };
   const Direction directions[] = {
       {"input", encode_input(outer), decode_input},
-      {"output", encode_output(outer), decode_output},
+      {"output", encode_output(outer),
+       [](std::span<const uint8_t> bytes) { return decode_output(bytes); }},
   };
   for (const Direction& d : directions) {
     ASSERT_TRUE(d.decode(d.full)) << d.name;
