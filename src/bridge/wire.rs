@@ -279,12 +279,12 @@ impl<'a> Reader<'a> {
 
     fn ident(&mut self) -> Result<TokenTree, String> {
         let raw = self.flag("bad raw flag")?;
-        let text = self.text()?.to_owned();
+        let text = self.text()?;
         let span = self.span()?;
         Ok(if raw {
-            Ident::new_raw(&text, span)
+            Ident::new_raw(text, span)
         } else {
-            Ident::new(&text, span)
+            Ident::new(text, span)
         }
         .into())
     }
@@ -306,7 +306,7 @@ impl<'a> Reader<'a> {
     }
 
     fn literal(&mut self) -> Result<TokenTree, String> {
-        let text = self.text()?.to_owned();
+        let text = self.text()?;
         let span = self.span()?;
         let mut literal: Literal = text
             .parse()
