@@ -18,8 +18,8 @@
 // (0 call site, 1 mixed site, 2 input) and, for an input span, `lo` and `hi`
 // (u32 each), indices into the bridge's span table. A group takes the span
 // of its `Open` token; the span after `Close` is read and ignored. Output
-// may also hold a record that stands for several whole token trees and has
-// no span after it:
+// may also hold two records that stand for whole token trees, with no span
+// after them:
 //   5 Text     length (u32), source text that lexes into exactly those
 //              trees, spacing included; every one of their tokens stands
 //              at the call site, which is the span the compiler gives to

@@ -391,6 +391,25 @@ TEST(WireTest, MalformedOutputSpansAreErrors) {
   }
 }
 
+TEST(WireTest, MalformedOutputRecordsAreErrors) {
+  const std::vector<MalformedCase> cases = {
+      {"text cut short", {5, 3, 0, 0, 0, ' ', 'a'}},
+      {"text that does not lex", {5, 2, 0, 0, 0, ' ', '"'}},
+      {"text that closes a group it did not open",
+       {3, 0, 0, 5, 1, 0, 0, 0, ')'}},
+      {"input index cut short", {6, 0, 0}},
+      {"input index past the input", {6, 9, 0, 0, 0}},
+      {"input index of a token that opens no group", {6, 0, 0, 0, 0}},
+  };
+  const TokenStream input = *decode_input(encode_input(lexed("x [y]")));
+  for (const MalformedCase& c : cases) {
+    Result<TokenStream> tokens = decode_output(c.bytes, input);
+    ASSERT_FALSE(tokens) << c.name;
+    EXPECT_TRUE(tokens.error().message().starts_with("malformed token buffer"))
+        << c.name << ": " << tokens.error().message();
+  }
+}
+
 // Calls the C ABI and decodes what it returns.
 TokenStream call_abi(uint32_t macro_number, const Bytes& input) {
   uint8_t* output = nullptr;
