@@ -266,7 +266,7 @@ struct Compiler {
 /// The sources where expansion spends its time, under `SOURCE_DIR`. A
 /// profile of the derives over the benchmark's items finds the others'
 /// code as fast at `-O2` as at `-O3` (the same instruction count to within
-/// 0.1%), and `-O2` compiles them in two thirds of the time.
+/// 0.1%), and the core then compiles in three quarters of the time.
 const HOT_SOURCES: &[&str] = &[
     "abi/wire.cc",
     "platform/lexer.cc",
