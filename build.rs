@@ -257,9 +257,24 @@ struct Compiler {
     style: Style,
     /// The build's own options, then the user's.
     flags: Vec<String>,
+    /// The same for the sources outside `HOT_SOURCES`, where they differ.
+    cold_flags: Option<Vec<String>>,
     /// The user's options as read, for messages.
     user_flags: Option<Setting>,
 }
+
+/// The sources where expansion spends its time, under `SOURCE_DIR`. A
+/// profile of the derives over the benchmark's items finds the others'
+/// code as fast at `-O2` as at `-O3` (the same instruction count to within
+/// 0.1%), and the core then compiles in three quarters of the time.
+const HOT_SOURCES: &[&str] = &[
+    "abi/wire.cc",
+    "platform/lexer.cc",
+    "platform/parser.cc",
+    "platform/quote.cc",
+    "platform/token.cc",
+    "platform/unicode_xid.cc",
+];
 
 impl Compiler {
     fn for_target(target: &Target) -> Compiler {
@@ -267,14 +282,29 @@ impl Compiler {
             .unwrap_or_else(|| Setting::default(default_compiler(target)));
         let style = Style::of(&program.value, &["cl", "clang-cl"]);
         let mut flags = own_flags(style, target);
+        let mut cold_flags = cold_optimisation(style).map(|(hot, cold)| {
+            let swap = |flag: &String| {
+                if flag == hot {
+                    cold.into()
+                } else {
+                    flag.clone()
+                }
+            };
+            flags.iter().map(swap).collect::<Vec<String>>()
+        });
         let user_flags = tool_setting(target, "CXXFLAGS");
         if let Some(user_flags) = &user_flags {
-            flags.extend(user_flags.value.split_whitespace().map(String::from));
+            let user = user_flags.value.split_whitespace().map(String::from);
+            flags.extend(user.clone());
+            if let Some(cold_flags) = &mut cold_flags {
+                cold_flags.extend(user);
+            }
         }
         Compiler {
             program,
             style,
             flags,
+            cold_flags,
             user_flags,
         }
     }
@@ -283,6 +313,21 @@ impl Compiler {
         let mut command = Command::new(&self.program.value);
         command.args(&self.flags);
         command
+    }
+
+    /// The command that compiles `source`, without the files to work on.
+    fn command_for(&self, source: &Path) -> Command {
+        let is_hot = HOT_SOURCES
+            .iter()
+            .any(|hot| Path::new(SOURCE_DIR).join(hot) == source);
+        match &self.cold_flags {
+            Some(cold_flags) if !is_hot => {
+                let mut command = Command::new(&self.program.value);
+                command.args(cold_flags);
+                command
+            }
+            _ => self.command(),
+        }
     }
 
     /// The command line as shown in messages.
@@ -336,6 +381,17 @@ fn optimisation_level(requested: &str) -> &str {
     match requested {
         "0" | "1" => "2",
         level => level,
+    }
+}
+
+/// The optimisation option that the build gives the hot sources, and the
+/// one for the others, where the two differ: `-O2` where the level is 3.
+/// (`-O1` would compile faster still, but g++ 12 then warns of values
+/// that may be used uninitialised where none is.) MSVC keeps one level.
+fn cold_optimisation(style: Style) -> Option<(&'static str, &'static str)> {
+    match (style, optimisation_level(&cargo_var("OPT_LEVEL"))) {
+        (Style::Gnu, "3") => Some((gnu_optimisation("3"), gnu_optimisation("2"))),
+        _ => None,
     }
 }
 
@@ -485,9 +541,11 @@ fn forget_objects_if_build_changed(
     stdlib: Option<&str>,
 ) {
     let build = format!(
-        "target {}\ncompiler {}\nstdlib {}\n",
+        "target {}\ncompiler {}\ncold {:?} except {:?}\nstdlib {}\n",
         target.triple,
         compiler.describe(),
+        compiler.cold_flags,
+        HOT_SOURCES,
         stdlib.unwrap_or("")
     );
     let stamp = obj_dir.join("build");
@@ -517,18 +575,21 @@ fn compile_all(compiler: &Compiler, sources: &Sources, obj_dir: &Path) -> Vec<Pa
         .iter()
         .map(|source| object_path(obj_dir, source, compiler.style))
         .collect();
+    // The largest sources start first, so that none of them is left to
+    // compile alone at the end.
+    let mut order: Vec<usize> = (0..count).collect();
+    let size = |i: &usize| fs::metadata(&sources.sources[*i]).map_or(0, |m| m.len());
+    order.sort_by_key(|i| std::cmp::Reverse(size(i)));
     let next = AtomicUsize::new(0);
     let outcomes = Mutex::new(Vec::with_capacity(count));
     thread::scope(|scope| {
         for _ in 0..job_limit().min(count) {
-            scope.spawn(|| loop {
-                let i = next.fetch_add(1, Ordering::Relaxed);
-                if i >= count {
-                    break;
+            scope.spawn(|| {
+                while let Some(&i) = order.get(next.fetch_add(1, Ordering::Relaxed)) {
+                    let source = &sources.sources[i];
+                    let outcome = compile_if_stale(compiler, source, &objects[i], &sources.headers);
+                    outcomes.lock().unwrap().push((i, outcome));
                 }
-                let source = &sources.sources[i];
-                let outcome = compile_if_stale(compiler, source, &objects[i], &sources.headers);
-                outcomes.lock().unwrap().push((i, outcome));
             });
         }
     });
@@ -601,7 +662,7 @@ fn compile_if_stale(
     if let Some(parent) = object.parent() {
         fs::create_dir_all(parent).map_err(|e| e.to_string())?;
     }
-    let mut command = compiler.command();
+    let mut command = compiler.command_for(source);
     if compiler.style == Style::Gnu {
         command.arg("-MMD").arg("-MF").arg(&depfile);
     }

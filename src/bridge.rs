@@ -66,7 +66,7 @@ pub(crate) fn core_macro_name(macro_number: u32) -> Option<&'static str> {
 fn expand_through_core(macro_number: u32, input: TokenStream) -> Result<TokenStream, String> {
     let encoded = wire::encode(input);
     let output = CoreBuffer::expand(macro_number, &encoded.bytes)?;
-    wire::decode(output.bytes(), &encoded.spans)
+    wire::decode(output.bytes(), &encoded)
         .map_err(|e| format!("internal error in the derive: malformed expansion: {e}"))
 }
 

@@ -37,17 +37,17 @@ TokenStream expand_guarded(MacroId id, const TokenStream& input) {
 
 namespace {
 
-TokenStream expand_buffer(uint32_t macro_number,
-                          std::span<const uint8_t> input) {
+std::vector<uint8_t> expand_buffer(uint32_t macro_number,
+                                   std::span<const uint8_t> input) {
   std::optional<MacroId> id = macro_by_number(macro_number);
   if (!id) {
-    return compile_error_tokens(
-        ExpansionError(Span::call_site(),
-                       "unknown macro number " + std::to_string(macro_number)));
+    return wire::encode_output(compile_error_tokens(ExpansionError(
+        Span::call_site(),
+        "unknown macro number " + std::to_string(macro_number))));
   }
   Result<TokenStream> tokens = wire::decode_input(input);
-  if (!tokens) return compile_error_tokens(tokens.error());
-  return expand_guarded(*id, *tokens);
+  if (!tokens) return wire::encode_output(compile_error_tokens(tokens.error()));
+  return wire::encode_output(expand_guarded(*id, *tokens), *tokens);
 }
 
 // The encoded internal error; nullopt when even that cannot be allocated.
@@ -63,7 +63,7 @@ std::optional<std::vector<uint8_t>> encoded_internal_error(
 std::optional<std::vector<uint8_t>> encoded_expansion(
     uint32_t macro_number, std::span<const uint8_t> input) noexcept {
   try {
-    return wire::encode_output(expand_buffer(macro_number, input));
+    return expand_buffer(macro_number, input);
   } catch (const std::exception& e) {
     return encoded_internal_error(e.what());
   } catch (...) {

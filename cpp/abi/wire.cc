@@ -2,17 +2,22 @@
 // read is bounds-checked, so a malformed buffer is an error, not a crash.
 #include "abi/wire.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "platform/lexer.h"
 #include "platform/punct.h"
 
 namespace qv::wire {
 
 namespace {
+
+// The only read of a token's text in this file.
+std::string_view text_of(const Token& token) { return token.text; }
 
 // Reads a buffer front to back; every read checks the remaining length
 // first, so no length field can make it read or allocate past the end.
@@ -21,6 +26,10 @@ class Reader {
   explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
   bool at_end() const { return pos_ == bytes_.size(); }
+  std::optional<uint8_t> peek() const {
+    if (at_end()) return std::nullopt;
+    return bytes_[pos_];
+  }
   size_t pos() const { return pos_; }
 
   std::optional<uint8_t> u8() {
@@ -120,6 +129,9 @@ Result<Token> read_token(Reader& in) {
     case TokenTag::Close:
       token.kind = TokenKind::Close;
       return token;
+    case TokenTag::Text:
+    case TokenTag::Input:
+      break;
   }
   return malformed(in, "unknown token kind " + std::to_string(*tag));
 }
@@ -142,10 +154,35 @@ Result<Span> read_span(Reader& in) {
   return malformed(in, "unknown span kind " + std::to_string(*tag));
 }
 
-// Decodes tokens, with their spans read from the buffer (`with_spans`) or
+// A `Text` record, lexed as the compiler lexes a string, onto `out`.
+Result<void> append_text(Reader& in, TokenStream& out) {
+  (void)in.u8();
+  QV_TRY_ASSIGN(std::string text, read_text(in, "truncated text"));
+  Result<TokenStream> tokens = lex_with_span(text, Span::call_site());
+  if (!tokens) return malformed(in, "text that does not lex");
+  out.append(std::move(*tokens));
+  return {};
+}
+
+// An `Input` record: the group of `input` that it names, onto `out`.
+Result<void> append_input_group(Reader& in, const TokenStream& input,
+                                TokenStream& out) {
+  (void)in.u8();
+  std::optional<uint32_t> index = in.u32();
+  if (!index) return malformed(in, "truncated input index");
+  if (*index >= input.size() || !input[*index].is_open()) {
+    return malformed(in, "not an input group");
+  }
+  out.append(input, *index, input.tree_end(*index));
+  return {};
+}
+
+// Decodes tokens, with their spans read from the buffer (`with_spans`, the
+// output direction, whose `Input` records name groups of `input`) or
 // numbered as input spans. Groups are matched with a stack of open
 // positions, so nesting depth costs no recursion.
-Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans) {
+Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans,
+                           const TokenStream& input) {
   Reader in(bytes);
   TokenStream out;
   std::vector<size_t> open_groups;
@@ -153,6 +190,14 @@ Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans) {
     size_t index = out.size();
     if (index >= std::numeric_limits<uint32_t>::max()) {
       return malformed(in, "too many tokens");
+    }
+    if (with_spans && in.peek() == static_cast<uint8_t>(TokenTag::Text)) {
+      QV_CHECK(append_text(in, out));
+      continue;
+    }
+    if (with_spans && in.peek() == static_cast<uint8_t>(TokenTag::Input)) {
+      QV_CHECK(append_input_group(in, input, out));
+      continue;
     }
     QV_TRY_ASSIGN(Token token, read_token(in));
     if (token.is_close()) {
@@ -198,7 +243,7 @@ void put_token(std::vector<uint8_t>& out, const Token& token) {
     case TokenKind::Ident:
       put_tag(out, TokenTag::Ident);
       put_u8(out, token.raw ? 1 : 0);
-      put_text(out, token.text);
+      put_text(out, text_of(token));
       break;
     case TokenKind::Punct:
       put_tag(out, TokenTag::Punct);
@@ -207,7 +252,7 @@ void put_token(std::vector<uint8_t>& out, const Token& token) {
       break;
     case TokenKind::Literal:
       put_tag(out, TokenTag::Literal);
-      put_text(out, token.text);
+      put_text(out, text_of(token));
       break;
     case TokenKind::Open:
       put_tag(out, TokenTag::Open);
@@ -235,14 +280,307 @@ void put_span(std::vector<uint8_t>& out, Span span) {
   }
 }
 
+// Runs of call-site tokens written as source text. The compiler lexes a
+// string into call-site tokens, so a run keeps its spans; it must also lex
+// back into the same tokens with the same spacing, which holds when:
+//  - identifiers are ASCII (a raw one not a name that cannot be raw),
+//  - literals are plain integers or strings with the simple escapes,
+//  - a joint mark is followed by another mark of the run (not `'`, and not
+//    forming `//` or `/*`), and a `'` is joint before an identifier,
+//  - groups are delimited and hold such tokens only.
+// Tokens are written with a space between them except after a joint mark;
+// the run also starts with a space, so that it never begins with `#!`,
+// which the compiler would skip as the first line of a script.
+class TextRuns {
+ public:
+  explicit TextRuns(const TokenStream& tokens)
+      : tokens_(tokens), bad_before_(tokens.size() + 1, 0) {
+    std::vector<uint8_t> fits(tokens.size() + 1, 0);
+    for (size_t i = tokens.size(); i-- > 0;) {
+      fits[i] = token_fits(i, fits[i + 1] != 0);
+    }
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      bad_before_[i + 1] = bad_before_[i] + (fits[i] ? 0 : 1);
+    }
+  }
+
+  // Whether the tree starting at `i` can be part of a run.
+  bool tree_fits(size_t i) const {
+    return bad_before_[tokens_.tree_end(i)] == bad_before_[i];
+  }
+
+  static void write(const TokenStream& tokens, size_t begin, size_t end,
+                    std::vector<uint8_t>& out) {
+    bool glued = false;
+    for (size_t i = begin; i < end; ++i) {
+      const Token& token = tokens[i];
+      if (!glued) out.push_back(' ');
+      glued = false;
+      switch (token.kind) {
+        case TokenKind::Ident:
+          if (token.raw) out.insert(out.end(), {'r', '#'});
+          [[fallthrough]];
+        case TokenKind::Literal: {
+          std::string_view text = text_of(token);
+          out.insert(out.end(), text.begin(), text.end());
+          break;
+        }
+        case TokenKind::Punct:
+          out.push_back(static_cast<uint8_t>(token.ch));
+          glued = token.spacing == Spacing::Joint;
+          break;
+        case TokenKind::Open:
+          out.push_back(open_char(token.delimiter));
+          break;
+        case TokenKind::Close:
+          out.push_back(close_char(token.delimiter));
+          break;
+      }
+    }
+  }
+
+ private:
+  // Whether token `i` itself can be written in a run; `next_fits` tells the
+  // same of token `i + 1`.
+  bool token_fits(size_t i, bool next_fits) const {
+    const Token& token = tokens_[i];
+    if (token.span != Span::call_site()) return false;
+    switch (token.kind) {
+      case TokenKind::Ident:
+        return plain_ident(token);
+      case TokenKind::Literal:
+        return plain_literal(text_of(token));
+      case TokenKind::Punct:
+        return punct_fits(token, i + 1 < tokens_.size() && next_fits
+                                     ? &tokens_[i + 1]
+                                     : nullptr);
+      case TokenKind::Open:
+      case TokenKind::Close:
+        return token.delimiter != Delimiter::None;
+    }
+    return false;
+  }
+
+  // `next` is the following token when it fits in a run, else null.
+  static bool punct_fits(const Token& punct, const Token* next) {
+    bool joint = punct.spacing == Spacing::Joint;
+    if (punct.ch == '\'') {
+      return joint && next != nullptr && next->is_ident() && !next->raw;
+    }
+    if (!joint) return true;
+    if (next == nullptr || next->kind != TokenKind::Punct || next->ch == '\'') {
+      return false;
+    }
+    return !(punct.ch == '/' && (next->ch == '/' || next->ch == '*'));
+  }
+
+  static bool plain_ident(const Token& token) {
+    std::string_view text = text_of(token);
+    if (text.empty() || is_digit(text[0])) return false;
+    for (char c : text) {
+      if (!is_ascii_word(c)) return false;
+    }
+    if (!token.raw) return true;
+    for (std::string_view never_raw : {"_", "crate", "self", "Self", "super"}) {
+      if (text == never_raw) return false;
+    }
+    return true;
+  }
+
+  static bool plain_literal(std::string_view text) {
+    if (text.empty()) return false;
+    if (is_digit(text[0])) return plain_integer(text);
+    return text[0] == '"' && plain_string(text);
+  }
+
+  // Decimal digits and underscores, then an optional integer suffix.
+  static bool plain_integer(std::string_view text) {
+    size_t digits = 0;
+    while (digits < text.size() &&
+           (is_digit(text[digits]) || text[digits] == '_')) {
+      ++digits;
+    }
+    std::string_view suffix = text.substr(digits);
+    if (suffix.empty()) return true;
+    for (std::string_view known :
+         {"u8", "u16", "u32", "u64", "u128", "usize", "i8", "i16", "i32", "i64",
+          "i128", "isize"}) {
+      if (suffix == known) return true;
+    }
+    return false;
+  }
+
+  // `"..."` with no suffix, no carriage return, and escapes among `\\`,
+  // `\"`, `\'`, `\n`, `\r`, `\t`, `\0` and `\x00` to `\x7f`.
+  static bool plain_string(std::string_view text) {
+    if (text.size() < 2 || text.back() != '"') return false;
+    std::string_view body = text.substr(1, text.size() - 2);
+    for (size_t i = 0; i < body.size(); ++i) {
+      char c = body[i];
+      if (c == '"' || c == '\r') return false;
+      if (c != '\\') continue;
+      if (++i == body.size()) return false;
+      switch (body[i]) {
+        case '\\':
+        case '"':
+        case '\'':
+        case 'n':
+        case 'r':
+        case 't':
+        case '0':
+          break;
+        case 'x':
+          if (body.size() - i < 3 || body[i + 1] < '0' || body[i + 1] > '7' ||
+              !is_hex_digit(body[i + 2])) {
+            return false;
+          }
+          i += 2;
+          break;
+        default:
+          return false;
+      }
+    }
+    return true;
+  }
+
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+  static bool is_hex_digit(char c) {
+    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  }
+  static bool is_ascii_word(char c) {
+    return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') ||
+           (c >= 'A' && c <= 'Z');
+  }
+
+  static uint8_t open_char(Delimiter delimiter) {
+    switch (delimiter) {
+      case Delimiter::Parenthesis:
+        return '(';
+      case Delimiter::Brace:
+        return '{';
+      case Delimiter::Bracket:
+        return '[';
+      case Delimiter::None:
+        break;
+    }
+    return ' ';
+  }
+
+  static uint8_t close_char(Delimiter delimiter) {
+    switch (delimiter) {
+      case Delimiter::Parenthesis:
+        return ')';
+      case Delimiter::Brace:
+        return '}';
+      case Delimiter::Bracket:
+        return ']';
+      case Delimiter::None:
+        break;
+    }
+    return ' ';
+  }
+
+  const TokenStream& tokens_;
+  // The number of tokens before each index that cannot be in a run.
+  std::vector<uint32_t> bad_before_;
+};
+
+// Groups of the output that are copies of input groups holding no group:
+// the same tokens, each at the input span of its counterpart (a `Close`
+// token's span is not sent, so it need not match). The bridge hands such a
+// group back as the compiler's own, which makes no token cross.
+class InputCopies {
+ public:
+  InputCopies(const TokenStream& tokens, const TokenStream& input)
+      : tokens_(tokens),
+        copied_len_(tokens.size() + 1, 0),
+        opens_before_(tokens.size() + 1, 0) {
+    if (input.empty()) return;
+    constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    // The input token that each output token stands for, if any.
+    std::vector<uint32_t> source(tokens.size(), kNone);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      const Token& token = tokens[i];
+      uint32_t at = kNone;
+      if (token.is_close()) {
+        if (i > 0 && source[i - 1] != kNone) at = source[i - 1] + 1;
+      } else if (token.span.kind == Span::Kind::Input &&
+                 token.span.lo == token.span.hi) {
+        at = token.span.lo;
+      }
+      if (at < input.size() && same_token(token, input[at])) source[i] = at;
+      opens_before_[i + 1] = opens_before_[i] + (token.is_open() ? 1 : 0);
+    }
+    for (size_t i = tokens.size(); i-- > 0;) {
+      if (source[i] == kNone) continue;
+      bool next_follows = i + 1 < tokens.size() && source[i + 1] != kNone &&
+                          source[i + 1] == source[i] + 1;
+      copied_len_[i] = 1 + (next_follows ? copied_len_[i + 1] : 0);
+    }
+  }
+
+  bool is_copied_group(size_t i) const {
+    const Token& token = tokens_[i];
+    if (!token.is_open() || token.inner_len == 0) return false;
+    size_t end = tokens_.tree_end(i);
+    return copied_len_[i] >= end - i &&
+           opens_before_[end] - opens_before_[i] == 1;
+  }
+
+ private:
+  static bool same_token(const Token& a, const Token& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+      case TokenKind::Ident:
+        return a.raw == b.raw && text_of(a) == text_of(b);
+      case TokenKind::Literal:
+        return text_of(a) == text_of(b);
+      case TokenKind::Punct:
+        return a.ch == b.ch && a.spacing == b.spacing;
+      case TokenKind::Open:
+        return a.delimiter == b.delimiter && a.inner_len == b.inner_len;
+      case TokenKind::Close:
+        return a.delimiter == b.delimiter;
+    }
+    return false;
+  }
+
+  const TokenStream& tokens_;
+  // How many tokens from each index on are copies of consecutive input
+  // tokens.
+  std::vector<uint32_t> copied_len_;
+  // The number of `Open` tokens before each index.
+  std::vector<uint32_t> opens_before_;
+};
+
+// Below this many tokens, a run costs the bridge more as text than token by
+// token.
+constexpr size_t kMinTextRun = 8;
+
+void put_text_run(std::vector<uint8_t>& out, const TokenStream& tokens,
+                  size_t begin, size_t end) {
+  put_tag(out, TokenTag::Text);
+  size_t length_at = out.size();
+  put_u32(out, 0);
+  TextRuns::write(tokens, begin, end, out);
+  size_t length = out.size() - length_at - 4;
+  if (length > std::numeric_limits<uint32_t>::max()) {
+    throw std::length_error("text run longer than 4 GiB");
+  }
+  for (int i = 0; i < 4; ++i) {
+    out[length_at + i] = static_cast<uint8_t>((length >> (8 * i)) & 0xff);
+  }
+}
+
 }  // namespace
 
 Result<TokenStream> decode_input(std::span<const uint8_t> bytes) {
-  return decode(bytes, /*with_spans=*/false);
+  return decode(bytes, /*with_spans=*/false, TokenStream());
 }
 
-Result<TokenStream> decode_output(std::span<const uint8_t> bytes) {
-  return decode(bytes, /*with_spans=*/true);
+Result<TokenStream> decode_output(std::span<const uint8_t> bytes,
+                                  const TokenStream& input) {
+  return decode(bytes, /*with_spans=*/true, input);
 }
 
 std::vector<uint8_t> encode_input(const TokenStream& tokens) {
@@ -251,11 +589,35 @@ std::vector<uint8_t> encode_input(const TokenStream& tokens) {
   return out;
 }
 
-std::vector<uint8_t> encode_output(const TokenStream& tokens) {
+std::vector<uint8_t> encode_output(const TokenStream& tokens,
+                                   const TokenStream& input) {
   std::vector<uint8_t> out;
-  for (const Token& token : tokens.tokens()) {
-    put_token(out, token);
-    put_span(out, token.span);
+  const TextRuns runs(tokens);
+  const InputCopies copies(tokens, input);
+  size_t i = 0;
+  while (i < tokens.size()) {
+    if (copies.is_copied_group(i)) {
+      put_tag(out, TokenTag::Input);
+      put_u32(out, tokens[i].span.lo);
+      i = tokens.tree_end(i);
+      continue;
+    }
+    size_t end = i;
+    while (end < tokens.size() && !tokens[end].is_close() &&
+           runs.tree_fits(end)) {
+      end = tokens.tree_end(end);
+    }
+    if (end - i >= kMinTextRun) {
+      put_text_run(out, tokens, i, end);
+      i = end;
+      continue;
+    }
+    // Too short a run, or none: token by token, and at least one token.
+    end = std::max(end, i + 1);
+    for (; i < end; ++i) {
+      put_token(out, tokens[i]);
+      put_span(out, tokens[i].span);
+    }
   }
   return out;
 }

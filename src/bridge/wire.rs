@@ -6,7 +6,11 @@
 //! length, text), group open (delimiter), group close. Input token `i`, opens
 //! and closes counted, stands at span `i` of the span table; in the output
 //! every token is followed by its span: call site, mixed site, or a range
-//! `lo..hi` of the span table.
+//! `lo..hi` of the span table. Output may also hold a text record (u32
+//! length, source text) that stands for whole token trees at the call site,
+//! with no span after it: parsed as a string, it gives the same tokens; and
+//! an input record (u32 index of an input group's open) that stands for that
+//! input group, unchanged, at its own span.
 
 use proc_macro::{
     token_stream, Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree,
@@ -17,15 +21,19 @@ const PUNCT: u8 = 1;
 const LITERAL: u8 = 2;
 const OPEN: u8 = 3;
 const CLOSE: u8 = 4;
+const TEXT: u8 = 5;
+const INPUT_GROUP: u8 = 6;
 
 const CALL_SITE: u8 = 0;
 const MIXED_SITE: u8 = 1;
 const INPUT: u8 = 2;
 
-/// An input buffer and the spans its tokens stand at.
+/// An input buffer, the spans its tokens stand at, and its groups with the
+/// index of their open, in that order.
 pub(super) struct Encoded {
     pub bytes: Vec<u8>,
     pub spans: Vec<Span>,
+    pub groups: Vec<(usize, Group)>,
 }
 
 /// Writes `input` into the input format. Groups are walked with a stack of
@@ -34,6 +42,7 @@ pub(super) fn encode(input: TokenStream) -> Encoded {
     let mut out = Encoded {
         bytes: Vec::new(),
         spans: Vec::new(),
+        groups: Vec::new(),
     };
     // Each level's iterator, with the span of its closing delimiter (none for
     // the top level).
@@ -43,6 +52,7 @@ pub(super) fn encode(input: TokenStream) -> Encoded {
             Some(TokenTree::Group(group)) => {
                 out.open(&group);
                 levels.push((group.stream().into_iter(), Some(group.span_close())));
+                out.groups.push((out.spans.len() - 1, group));
             }
             Some(tree) => out.leaf(tree),
             None => {
@@ -106,62 +116,103 @@ impl Encoded {
     }
 }
 
-/// Rebuilds an output buffer into tokens, taking input spans from `spans`.
-/// Open groups wait on a stack until their close, so nesting depth costs no
-/// recursion. Errors describe how the buffer is malformed.
-pub(super) fn decode(bytes: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
+/// Rebuilds an output buffer into tokens, taking input spans and groups from
+/// `input`. Open groups wait on a stack until their close, so nesting depth
+/// costs no recursion. Errors describe how the buffer is malformed.
+pub(super) fn decode(bytes: &[u8], input: &Encoded) -> Result<TokenStream, String> {
     let mut reader = Reader {
         bytes,
         pos: 0,
-        spans,
+        spans: &input.spans,
+        groups: &input.groups,
     };
     let mut open: Vec<OpenGroup> = Vec::new();
-    let mut top: Vec<TokenTree> = Vec::new();
+    let mut top = Level::default();
     while !reader.at_end() {
         let tree = match reader.u8()? {
             IDENT => reader.ident()?,
             PUNCT => reader.punct()?,
             LITERAL => reader.literal()?,
+            TEXT => {
+                top.push_stream(reader.text_stream()?);
+                continue;
+            }
+            INPUT_GROUP => reader.input_group()?,
             OPEN => {
                 let delimiter = reader.delimiter()?;
                 let span = reader.span()?;
                 open.push(OpenGroup {
                     delimiter,
                     span,
-                    trees: std::mem::take(&mut top),
+                    outer: std::mem::take(&mut top),
                 });
                 continue;
             }
             CLOSE => {
                 reader.span()?;
                 let group = open.pop().ok_or_else(|| reader.error("unbalanced close"))?;
-                let inner = std::mem::replace(&mut top, group.trees);
-                let mut rebuilt = Group::new(group.delimiter, inner.into_iter().collect());
+                let inner = std::mem::replace(&mut top, group.outer);
+                let mut rebuilt = Group::new(group.delimiter, inner.into_stream());
                 rebuilt.set_span(group.span);
                 rebuilt.into()
             }
             kind => return Err(reader.error(&format!("unknown token kind {kind}"))),
         };
-        top.push(tree);
+        top.trees.push(tree);
     }
     if !open.is_empty() {
         return Err(reader.error("unclosed group"));
     }
-    Ok(top.into_iter().collect())
+    Ok(top.into_stream())
 }
 
-/// A group whose close is still to come: its delimiter and span, and the
-/// trees of the enclosing level read before it.
+/// The token trees of one nesting level read so far: streams already made,
+/// then trees still to be joined into a stream. Each joining is a call into
+/// the compiler, so trees are gathered until a stream must follow them.
+#[derive(Default)]
+struct Level {
+    streams: Vec<TokenStream>,
+    trees: Vec<TokenTree>,
+}
+
+impl Level {
+    fn push_stream(&mut self, stream: TokenStream) {
+        self.join_trees();
+        self.streams.push(stream);
+    }
+
+    fn join_trees(&mut self) {
+        if !self.trees.is_empty() {
+            let trees = std::mem::take(&mut self.trees);
+            self.streams.push(trees.into_iter().collect());
+        }
+    }
+
+    fn into_stream(mut self) -> TokenStream {
+        if self.streams.is_empty() {
+            return self.trees.into_iter().collect();
+        }
+        self.join_trees();
+        if self.streams.len() == 1 {
+            return self.streams.pop().unwrap_or_default();
+        }
+        self.streams.into_iter().collect()
+    }
+}
+
+/// A group whose close is still to come: its delimiter and span, and what
+/// the enclosing level held before it.
 struct OpenGroup {
     delimiter: Delimiter,
     span: Span,
-    trees: Vec<TokenTree>,
+    outer: Level,
 }
 
 struct Reader<'a> {
     bytes: &'a [u8],
     pos: usize,
     spans: &'a [Span],
+    groups: &'a [(usize, Group)],
 }
 
 impl<'a> Reader<'a> {
@@ -207,14 +258,33 @@ impl<'a> Reader<'a> {
             .map_err(|_| format!("token text is not UTF-8 before byte {}", self.pos))
     }
 
+    fn text_stream(&mut self) -> Result<TokenStream, String> {
+        let text = self.text()?;
+        text.parse()
+            .map_err(|_| format!("text that does not parse before byte {}", self.pos))
+    }
+
+    /// The input group whose open is at the index read, with the span that a
+    /// group rebuilt from its tokens would get.
+    fn input_group(&mut self) -> Result<TokenTree, String> {
+        let index = self.u32()? as usize;
+        let found = self.groups.binary_search_by_key(&index, |(open, _)| *open);
+        let Ok(found) = found else {
+            return Err(self.error("not an input group"));
+        };
+        let mut group = self.groups[found].1.clone();
+        group.set_span(self.spans[index]);
+        Ok(group.into())
+    }
+
     fn ident(&mut self) -> Result<TokenTree, String> {
         let raw = self.flag("bad raw flag")?;
-        let text = self.text()?.to_owned();
+        let text = self.text()?;
         let span = self.span()?;
         Ok(if raw {
-            Ident::new_raw(&text, span)
+            Ident::new_raw(text, span)
         } else {
-            Ident::new(&text, span)
+            Ident::new(text, span)
         }
         .into())
     }
@@ -236,7 +306,7 @@ impl<'a> Reader<'a> {
     }
 
     fn literal(&mut self) -> Result<TokenTree, String> {
-        let text = self.text()?.to_owned();
+        let text = self.text()?;
         let span = self.span()?;
         let mut literal: Literal = text
             .parse()

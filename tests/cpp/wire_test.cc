@@ -8,6 +8,7 @@
 
 #include "abi/abi.h"
 #include "platform/error.h"
+#include "platform/lexer.h"
 #include "platform/token.h"
 
 namespace qv::wire {
@@ -163,6 +164,160 @@ TEST(WireTest, DeepNestingDecodesWithoutRecursion) {
   EXPECT_EQ(tokens->tree_count(), 1u);
 }
 
+// The output records of `bytes`: the source text of each `Text` record, and
+// `*` for each single token.
+std::vector<std::string> records(const Bytes& bytes) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  auto u32_at = [&](size_t at) {
+    return static_cast<size_t>(bytes[at] | bytes[at + 1] << 8 |
+                               bytes[at + 2] << 16 | bytes[at + 3] << 24);
+  };
+  while (i < bytes.size()) {
+    uint8_t tag = bytes[i++];
+    if (tag == 5) {
+      size_t len = u32_at(i);
+      out.emplace_back(bytes.begin() + i + 4, bytes.begin() + i + 4 + len);
+      i += 4 + len;
+      continue;
+    }
+    if (tag == 6) {
+      out.push_back("input " + std::to_string(u32_at(i)));
+      i += 4;
+      continue;
+    }
+    out.push_back("*");
+    if (tag == 0) i += 1 + 4 + u32_at(i + 1);
+    if (tag == 1) i += 2;
+    if (tag == 2) i += 4 + u32_at(i);
+    if (tag == 3) i += 1;
+    i += bytes[i] == 2 ? 9 : 1;
+  }
+  return out;
+}
+
+TokenStream lexed(std::string_view text) {
+  Result<TokenStream> tokens = lex_with_span(text, Span::call_site());
+  EXPECT_TRUE(tokens) << text;
+  return tokens ? *tokens : TokenStream();
+}
+
+struct TextCase {
+  const char* name;
+  TokenStream tokens;
+  std::vector<std::string> records;
+};
+
+// A token of `tokens` changed by `change`.
+template <class Change>
+TokenStream changed(TokenStream tokens, size_t index, Change change) {
+  change(tokens[index]);
+  return tokens;
+}
+
+TEST(WireTest, CallSiteRunsTravelAsTextThatLexesBack) {
+  const TokenStream path = lexed("::core::marker::Copy");
+  auto joint = [](Token& t) { t.spacing = Spacing::Joint; };
+  const std::vector<TextCase> cases = {
+      {"marks, lifetimes, groups and literals",
+       lexed("impl<'a> X for Y<'a> { fn f(&self) -> [u8; 4] { [0u8; 4] } }"),
+       {" impl < 'a > X for Y < 'a > { fn f ( & self ) -> [ u8 ; 4 ] "
+        "{ [ 0u8 ; 4 ] } }"}},
+      {"raw identifiers and plain strings",
+       lexed("r#type r#fn (\"a\\\"\\x7f\\n\", 1_000usize, 7i128, \"\")"),
+       {" r#type r#fn ( \"a\\\"\\x7f\\n\" , 1_000usize , 7i128 , \"\" )"}},
+      {"a mark that starts a script line",
+       lexed("#![doc = \"x\"] fn f () {}"),
+       {" #! [ doc = \"x\" ] fn f ( ) { }"}},
+      {"shorter than a run", lexed("a :: b"), {"*", "*", "*", "*"}},
+      {"a mixed-site token ends the run",
+       changed(path, 3, [](Token& t) { t.span = Span::mixed_site(); }),
+       std::vector<std::string>(9, "*")},
+      {"a group holding an input span is opened token by token",
+       changed(lexed("{ a b c d e f g h i j k l m n o p q }"), 9,
+               [](Token& t) { t.span = Span::input(0); }),
+       {"*", " a b c d e f g h", "*", " j k l m n o p q", "*"}},
+      {"a joint mark before an identifier is cut",
+       changed(lexed("a b c d e f g h # i"), 8, joint),
+       {" a b c d e f g h", "*", "*"}},
+      {"a joint mark before a lifetime is cut",
+       changed(lexed("a b c d e f g h & 'i"), 8, joint),
+       {" a b c d e f g h", "*", "*", "*"}},
+      {"no comment is formed",
+       changed(lexed("a b c d e f g h / / i"), 8, joint),
+       {" a b c d e f g h", "*", "*", "*"}},
+      {"a lone quote",
+       changed(lexed("a b c d e f g h 'i"), 8,
+               [](Token& t) { t.spacing = Spacing::Alone; }),
+       {" a b c d e f g h", "*", "*"}},
+      {"literals that are not plain",
+       lexed("a b c d e f g h 1.5 'c' b\"x\" \"\\u{1}\" \"x\"y"),
+       {" a b c d e f g h", "*", "*", "*", "*", "*"}},
+      {"a negative literal",
+       changed(lexed("a b c d e f g h 1"), 8, [](Token& t) { t.text = "-1"; }),
+       {" a b c d e f g h", "*"}},
+      {"identifiers that cannot be written plainly",
+       lexed("a b c d e f g h größe"),
+       {" a b c d e f g h", "*"}},
+      {"a raw name that cannot be raw",
+       changed(lexed("a b c d e f g h self"), 8,
+               [](Token& t) { t.raw = true; }),
+       {" a b c d e f g h", "*"}},
+  };
+  for (const TextCase& c : cases) {
+    const Bytes bytes = encode_output(c.tokens);
+    EXPECT_EQ(records(bytes), c.records) << c.name;
+    Result<TokenStream> decoded = decode_output(bytes);
+    ASSERT_TRUE(decoded) << c.name << ": " << decoded.error().message();
+    EXPECT_EQ(describe(*decoded), describe(c.tokens)) << c.name;
+  }
+}
+
+TEST(WireTest, UndelimitedGroupsStayTokens) {
+  TokenStream inner = lexed("a b c d e f g h");
+  TokenStream tokens;
+  tokens.push_group(Delimiter::None, inner, Span::call_site());
+  EXPECT_EQ(records(encode_output(tokens)),
+            (std::vector<std::string>{"*", " a b c d e f g h", "*"}));
+}
+
+TEST(WireTest, GroupsCopiedFromTheInputTravelByIndex) {
+  // struct S ( [ u8 ; 4 ] , ( u8 ) ) ;
+  TokenStream input =
+      *decode_input(encode_input(lexed("struct S([u8; 4], (u8));")));
+  auto copy = [&](size_t begin) {
+    TokenStream out;
+    out.append(input, begin, input.tree_end(begin));
+    return out;
+  };
+  TokenStream respanned = copy(3);
+  respanned[2].span = Span::input(9);
+  TokenStream nested = copy(2);
+  const std::vector<TextCase> cases = {
+      {"a copy", copy(3), {"input 3"}},
+      {"a copy whose close has the group's span",
+       changed(copy(3), 4, [](Token& t) { t.span = Span::input(3); }),
+       {"input 3"}},
+      {"a token at another span", respanned, {"*", "*", "*", "*", "*"}},
+      {"a changed token",
+       changed(copy(3), 3, [](Token& t) { t.text = "5"; }),
+       {"*", "*", "*", "*", "*"}},
+      {"a group holding a group is opened",
+       nested,
+       {"*", "input 3", "*", "input 9", "*"}},
+      {"an empty group", *decode_input(encode_input(lexed("()"))), {"*", "*"}},
+  };
+  for (const TextCase& c : cases) {
+    const Bytes bytes = encode_output(c.tokens, input);
+    EXPECT_EQ(records(bytes), c.records) << c.name;
+    Result<TokenStream> decoded = decode_output(bytes, input);
+    ASSERT_TRUE(decoded) << c.name << ": " << decoded.error().message();
+    TokenStream expected = c.tokens;
+    if (c.records.size() == 1) expected = copy(3);
+    EXPECT_EQ(describe(*decoded), describe(expected)) << c.name;
+  }
+}
+
 struct MalformedCase {
   const char* name;
   Bytes bytes;
@@ -207,7 +362,8 @@ TEST(WireTest, EveryTruncationOfAGroupIsMalformed) {
   };
   const Direction directions[] = {
       {"input", encode_input(outer), decode_input},
-      {"output", encode_output(outer), decode_output},
+      {"output", encode_output(outer),
+       [](std::span<const uint8_t> bytes) { return decode_output(bytes); }},
   };
   for (const Direction& d : directions) {
     ASSERT_TRUE(d.decode(d.full)) << d.name;
@@ -229,6 +385,25 @@ TEST(WireTest, MalformedOutputSpansAreErrors) {
   };
   for (const MalformedCase& c : cases) {
     Result<TokenStream> tokens = decode_output(c.bytes);
+    ASSERT_FALSE(tokens) << c.name;
+    EXPECT_TRUE(tokens.error().message().starts_with("malformed token buffer"))
+        << c.name << ": " << tokens.error().message();
+  }
+}
+
+TEST(WireTest, MalformedOutputRecordsAreErrors) {
+  const std::vector<MalformedCase> cases = {
+      {"text cut short", {5, 3, 0, 0, 0, ' ', 'a'}},
+      {"text that does not lex", {5, 2, 0, 0, 0, ' ', '"'}},
+      {"text that closes a group it did not open",
+       {3, 0, 0, 5, 1, 0, 0, 0, ')'}},
+      {"input index cut short", {6, 0, 0}},
+      {"input index past the input", {6, 9, 0, 0, 0}},
+      {"input index of a token that opens no group", {6, 0, 0, 0, 0}},
+  };
+  const TokenStream input = *decode_input(encode_input(lexed("x [y]")));
+  for (const MalformedCase& c : cases) {
+    Result<TokenStream> tokens = decode_output(c.bytes, input);
     ASSERT_FALSE(tokens) << c.name;
     EXPECT_TRUE(tokens.error().message().starts_with("malformed token buffer"))
         << c.name << ": " << tokens.error().message();
