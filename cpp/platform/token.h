@@ -110,6 +110,7 @@ class TokenStream {
   // Appends a raw token; the caller keeps groups balanced.
   void push_token(Token token) { tokens_.push_back(std::move(token)); }
 
+  void reserve(size_t n) { tokens_.reserve(n); }
   bool empty() const { return tokens_.empty(); }
   size_t size() const { return tokens_.size(); }
   const Token& operator[](size_t i) const { return tokens_[i]; }

@@ -225,8 +225,8 @@ TokenStream ImplBlockBuilder::build() && {
 
   TokenStream allow;
   if (ctx_.skip_errors) allow = quote("#[allow(trivial_bounds)]");
-  TokenStream impl =
-      quote(R"(
+  TokenStream impl = quote(
+      R"(
     #allow
     unsafe impl<#(#params),*> #trait_path for #Ident<#(#args),*>
     where
@@ -236,13 +236,13 @@ TokenStream ImplBlockBuilder::build() && {
       #inner
     }
   )",
-            {{"allow", std::move(allow)},
-             {"params", impl_params()},
-             {"trait_path", std::move(trait_path)},
-             {"Ident", ctx_.ast.ident},
-             {"args", type_args()},
-             {"preds", std::move(preds)},
-             {"inner", inner_extras_ ? *inner_extras_ : TokenStream()}});
+      {{"allow", std::move(allow)},
+       {"params", impl_params()},
+       {"trait_path", std::move(trait_path)},
+       {"Ident", ctx_.ast.ident},
+       {"args", type_args()},
+       {"preds", std::move(preds)},
+       {"inner", inner_extras_ ? std::move(*inner_extras_) : TokenStream()}});
 
   std::vector<std::optional<TokenStream>> items;
   items.push_back(ctx_.cfg_compile_error());

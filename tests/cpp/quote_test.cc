@@ -65,6 +65,10 @@ TEST(Quote, MisuseIsABug) {
                std::logic_error);
   EXPECT_THROW(quote("#(#s)*", {{"s", one}}), std::logic_error);
   EXPECT_THROW(quote("#(#l)", {{"l", two}}), std::logic_error);
+  // The inner repetition would run once per element of the outer one.
+  EXPECT_THROW(quote("#( [#x : #(#x)*] )*", {{"x", two}}), std::logic_error);
+  EXPECT_THROW(quote("#( #x #( #y #(#x)* )* )*", {{"x", two}, {"y", two}}),
+               std::logic_error);
 }
 
 }  // namespace
