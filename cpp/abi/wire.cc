@@ -86,39 +86,31 @@ Result<Delimiter> read_delimiter(Reader& in) {
   return static_cast<Delimiter>(*byte);
 }
 
-// One token without its span; a `Close` token's delimiter and the `Open`
-// token's `inner_len` are filled in by the caller.
+// One token without its span; the caller closes groups.
 Result<Token> read_token(Reader& in) {
   std::optional<uint8_t> tag = in.u8();
   if (!tag) return malformed(in, "missing token kind");
-  Token token;
   switch (static_cast<TokenTag>(*tag)) {
     case TokenTag::Ident: {
-      token.kind = TokenKind::Ident;
-      QV_TRY_ASSIGN(token.raw, read_flag(in, "bad raw flag"));
-      QV_TRY_ASSIGN(token.text, read_text(in, "truncated identifier"));
-      return token;
+      QV_TRY_ASSIGN(bool raw, read_flag(in, "bad raw flag"));
+      QV_TRY_ASSIGN(std::string text, read_text(in, "truncated identifier"));
+      return Token::ident(text, Span(), raw);
     }
     case TokenTag::Punct: {
-      token.kind = TokenKind::Punct;
-      QV_TRY_ASSIGN(token.ch, read_punct_char(in));
+      QV_TRY_ASSIGN(char ch, read_punct_char(in));
       QV_TRY_ASSIGN(bool joint, read_flag(in, "bad spacing"));
-      token.spacing = joint ? Spacing::Joint : Spacing::Alone;
-      return token;
+      return Token::punct(ch, joint ? Spacing::Joint : Spacing::Alone, Span());
     }
     case TokenTag::Literal: {
-      token.kind = TokenKind::Literal;
-      QV_TRY_ASSIGN(token.text, read_text(in, "truncated literal"));
-      return token;
+      QV_TRY_ASSIGN(std::string text, read_text(in, "truncated literal"));
+      return Token::literal(text, Span());
     }
     case TokenTag::Open: {
-      token.kind = TokenKind::Open;
-      QV_TRY_ASSIGN(token.delimiter, read_delimiter(in));
-      return token;
+      QV_TRY_ASSIGN(Delimiter delimiter, read_delimiter(in));
+      return Token::open(delimiter, Span());
     }
     case TokenTag::Close:
-      token.kind = TokenKind::Close;
-      return token;
+      return Token::close(Delimiter::None, Span());
   }
   return malformed(in, "unknown token kind " + std::to_string(*tag));
 }
@@ -154,18 +146,21 @@ Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans) {
       return malformed(in, "too many tokens");
     }
     QV_TRY_ASSIGN(Token token, read_token(in));
+    std::optional<size_t> closed;
     if (token.is_close()) {
       if (open_groups.empty()) return malformed(in, "unbalanced close");
-      size_t open = open_groups.back();
+      closed = open_groups.back();
       open_groups.pop_back();
-      out[open].inner_len = static_cast<uint32_t>(index - open - 1);
-      token.delimiter = out[open].delimiter;
     }
+    Span span = Span::input(static_cast<uint32_t>(index));
     if (with_spans) {
-      QV_TRY_ASSIGN(token.span, read_span(in));
-    } else {
-      token.span = Span::input(static_cast<uint32_t>(index));
+      QV_TRY_ASSIGN(span, read_span(in));
     }
+    if (closed) {
+      out.close_group(*closed, span);
+      continue;
+    }
+    token.set_span(span);
     if (token.is_open()) open_groups.push_back(index);
     out.push_token(std::move(token));
   }
@@ -193,24 +188,24 @@ void put_tag(std::vector<uint8_t>& out, TokenTag tag) {
 }
 
 void put_token(std::vector<uint8_t>& out, const Token& token) {
-  switch (token.kind) {
+  switch (token.kind()) {
     case TokenKind::Ident:
       put_tag(out, TokenTag::Ident);
-      put_u8(out, token.raw ? 1 : 0);
-      put_text(out, token.text);
+      put_u8(out, token.raw() ? 1 : 0);
+      put_text(out, token.text());
       break;
     case TokenKind::Punct:
       put_tag(out, TokenTag::Punct);
-      put_u8(out, static_cast<uint8_t>(token.ch));
-      put_u8(out, token.spacing == Spacing::Joint ? 1 : 0);
+      put_u8(out, static_cast<uint8_t>(token.ch()));
+      put_u8(out, token.spacing() == Spacing::Joint ? 1 : 0);
       break;
     case TokenKind::Literal:
       put_tag(out, TokenTag::Literal);
-      put_text(out, token.text);
+      put_text(out, token.text());
       break;
     case TokenKind::Open:
       put_tag(out, TokenTag::Open);
-      put_u8(out, static_cast<uint8_t>(token.delimiter));
+      put_u8(out, static_cast<uint8_t>(token.delimiter()));
       break;
     case TokenKind::Close:
       put_tag(out, TokenTag::Close);
@@ -254,7 +249,7 @@ std::vector<uint8_t> encode_output(const TokenStream& tokens) {
   std::vector<uint8_t> out;
   for (const Token& token : tokens.tokens()) {
     put_token(out, token);
-    put_span(out, token.span);
+    put_span(out, token.span());
   }
   return out;
 }

@@ -23,7 +23,7 @@ namespace {
 
 Token variant_named(std::string_view prefix, const Token& variant) {
   return Token::ident(std::string(prefix) + to_ident_str(variant),
-                      variant.span);
+                      variant.span());
 }
 
 bool is_unit(const VariantDecl& variant) {

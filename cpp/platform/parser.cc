@@ -13,7 +13,7 @@ bool Cursor::is_puncts(std::string_view chars) const {
   for (size_t i = 0; i < chars.size(); ++i) {
     const Token* t = peek(i);
     if (t == nullptr || !t->is_punct(chars[i])) return false;
-    if (i + 1 < chars.size() && t->spacing != Spacing::Joint) return false;
+    if (i + 1 < chars.size() && t->spacing() != Spacing::Joint) return false;
   }
   return true;
 }
@@ -63,20 +63,29 @@ bool Cursor::eat_ident(std::string_view word) {
 
 Cursor Cursor::enter_group() {
   const Token& open = token();
-  size_t close = pos + 1 + open.inner_len;
-  Cursor inner{stream, pos + 1, close, (*stream)[close].span, nesting};
+  size_t close = pos + 1 + open.inner_len();
+  Cursor inner{stream, pos + 1, close, (*stream)[close].span(), nesting};
   bump();
   return inner;
 }
 
+// `prefix` and `text` in backticks.
+std::string backticked(std::string_view prefix, std::string_view text) {
+  std::string out = "`";
+  out += prefix;
+  out += text;
+  out += '`';
+  return out;
+}
+
 std::string describe(const Token& token) {
-  switch (token.kind) {
+  switch (token.kind()) {
     case TokenKind::Ident:
-      return "`" + (token.raw ? "r#" + token.text : token.text) + "`";
+      return backticked(token.raw() ? "r#" : "", token.text());
     case TokenKind::Punct:
-      return std::string{'`', token.ch, '`'};
+      return std::string{'`', token.ch(), '`'};
     case TokenKind::Literal:
-      return "`" + token.text + "`";
+      return backticked("", token.text());
     case TokenKind::Open:
     case TokenKind::Close:
       break;
@@ -85,8 +94,8 @@ std::string describe(const Token& token) {
                                                             ""};
   static constexpr std::array<std::string_view, 4> kClose = {"`)`", "`}`",
                                                              "`]`", ""};
-  if (token.delimiter == Delimiter::None) return "invisible group";
-  size_t d = static_cast<size_t>(token.delimiter);
+  if (token.delimiter() == Delimiter::None) return "invisible group";
+  size_t d = static_cast<size_t>(token.delimiter());
   return std::string(token.is_open() ? kOpen[d] : kClose[d]);
 }
 
@@ -96,24 +105,24 @@ Unexpected<ExpansionError> error_expected(const Cursor& c,
     return fail(c.end_span,
                 "unexpected end of input, expected " + std::string(what));
   }
-  return fail(c.token().span, "expected " + std::string(what));
+  return fail(c.token().span(), "expected " + std::string(what));
 }
 
 Unexpected<ExpansionError> error_expected_found(const Cursor& c,
                                                 std::string_view what) {
   if (c.at_end()) return error_expected(c, what);
-  std::string found =
-      c.is_lifetime() ? "`'" + c.peek(1)->text + "`" : describe(c.token());
-  return fail(c.token().span,
+  std::string found = c.is_lifetime() ? backticked("'", c.peek(1)->text())
+                                      : describe(c.token());
+  return fail(c.token().span(),
               "expected " + std::string(what) + ", found " + found);
 }
 
 Unexpected<ExpansionError> error_too_deep(const Cursor& c) {
-  return fail(c.at_end() ? c.end_span : c.token().span, "nesting too deep");
+  return fail(c.at_end() ? c.end_span : c.token().span(), "nesting too deep");
 }
 
 Result<void> expect_end(const Cursor& c) {
-  if (!c.at_end()) return fail(c.token().span, "unexpected token");
+  if (!c.at_end()) return fail(c.token().span(), "unexpected token");
   return {};
 }
 
@@ -153,7 +162,7 @@ bool is_reserved_word(std::string_view text) {
 
 bool is_name(const Token& token) {
   if (!token.is_ident()) return false;
-  return token.raw || !is_reserved_word(token.text);
+  return token.raw() || !is_reserved_word(token.text());
 }
 
 Result<Token> expect_name(Cursor& c) {

@@ -87,7 +87,7 @@ class TemplateCompiler {
       if (!t[i].is_punct('#') || i + 1 >= end) continue;
       const Token& next = t[i + 1];
       if (next.is_ident()) {
-        int32_t id = name_id(next.text);
+        int32_t id = name_id(next.text());
         out_.name_at[i] = id;
         out_.names[id].uses++;
         out_.names[id].depth = depth;
@@ -101,7 +101,7 @@ class TemplateCompiler {
         out_.repetition_at[i + 1] = rep;
         out_.repetition_names.emplace_back();
         std::vector<int32_t> names;
-        walk(i + 2, i + 2 + next.inner_len, depth + 1, &names);
+        walk(i + 2, i + 2 + next.inner_len(), depth + 1, &names);
         out_.repetition_names[rep] = std::move(names);
         i = t.tree_end(i + 1) - 1;
       }
@@ -116,6 +116,7 @@ std::unique_ptr<const CompiledTemplate> compile(std::string_view text) {
   if (!lexed) template_bug(text, lexed.error().message());
   auto compiled = std::make_unique<CompiledTemplate>();
   compiled->tokens = std::move(*lexed);
+  compiled->tokens.intern_texts();
   TemplateCompiler(*compiled).run();
   return compiled;
 }
@@ -228,19 +229,17 @@ class Expander {
       }
       const Token& tok = t[i];
       if (tok.is_open()) {
-        size_t open = out.open_group(tok.delimiter, span_);
-        expand(i + 1, i + 1 + tok.inner_len, out);
+        size_t open = out.open_group(tok.delimiter(), span_);
+        expand(i + 1, i + 1 + tok.inner_len(), out);
         out.close_group(open);
         i = t.tree_end(i);
         continue;
       }
-      out.push_token(tok);
-      Token& written = out[out.size() - 1];
-      written.span = span_;
+      out.push_token(tok, span_);
       // A mark written right before an interpolation is not glued to
       // whatever the value starts with.
       if (i + 1 < end && t[i + 1].is_punct('#')) {
-        written.spacing = Spacing::Alone;
+        out.back().set_spacing(Spacing::Alone);
       }
       ++i;
     }
@@ -252,7 +251,7 @@ class Expander {
     const TokenStream& t = compiled_.tokens;
     size_t after = t.tree_end(open);
     const Token* separator = nullptr;
-    if (after < end && t[after].kind == TokenKind::Punct &&
+    if (after < end && t[after].kind() == TokenKind::Punct &&
         !t[after].is_punct('*')) {
       separator = &t[after];
       ++after;
@@ -261,7 +260,7 @@ class Expander {
       template_bug(tmpl_, "a repetition must end with `*`");
     }
     size_t body_begin = open + 1;
-    size_t body_end = body_begin + t[open].inner_len;
+    size_t body_end = body_begin + t[open].inner_len();
 
     std::vector<const Binding*> lists;
     for (int32_t id :
@@ -291,10 +290,8 @@ class Expander {
         active_[k].index = n;
       }
       if (n > 0 && separator) {
-        Token sep = *separator;
-        sep.spacing = Spacing::Alone;
-        sep.span = span_;
-        out.push_token(std::move(sep));
+        out.push_token(*separator, span_);
+        out.back().set_spacing(Spacing::Alone);
       }
       expand(body_begin, body_end, out);
     }

@@ -1,5 +1,11 @@
 #include "platform/token.h"
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace qv {
@@ -9,17 +15,145 @@ Span Span::join(Span other) const {
   return Span{Kind::Input, lo, other.hi};
 }
 
+Token Token::ident(std::string_view text, Span span, bool raw) {
+  Token t;
+  t.kind_ = TokenKind::Ident;
+  t.span_ = span;
+  if (raw) t.bits_ |= kRaw;
+  t.set_text(text);
+  return t;
+}
+
+Token Token::punct(char ch, Spacing spacing, Span span) {
+  Token t;
+  t.kind_ = TokenKind::Punct;
+  t.ch_ = ch;
+  t.span_ = span;
+  t.set_spacing(spacing);
+  return t;
+}
+
+Token Token::literal(std::string_view text, Span span) {
+  Token t;
+  t.kind_ = TokenKind::Literal;
+  t.span_ = span;
+  t.set_text(text);
+  return t;
+}
+
+Token Token::group_token(TokenKind kind, Delimiter delimiter, Span span,
+                         uint32_t inner_len) {
+  Token t;
+  t.payload_.inner_len = inner_len;
+  t.kind_ = kind;
+  t.span_ = span;
+  t.bits_ =
+      static_cast<uint8_t>(static_cast<uint8_t>(delimiter) << kDelimiterShift);
+  return t;
+}
+
+std::string_view Token::text() const {
+  switch (storage()) {
+    case kNoText:
+      return {};
+    case kInline:
+      return {payload_.inline_text, text_size_};
+    case kShared:
+    case kOwned:
+      return {payload_.heap->data(), payload_.heap->size};
+  }
+  return {};
+}
+
+namespace {
+
+// A heap text holding a copy of `text`.
+Token::HeapText* new_heap_text(std::string_view text) {
+  void* raw = ::operator new(sizeof(Token::HeapText) + text.size());
+  auto* heap = new (raw) Token::HeapText{static_cast<uint32_t>(text.size())};
+  std::memcpy(static_cast<char*>(raw) + sizeof(Token::HeapText), text.data(),
+              text.size());
+  return heap;
+}
+
+}  // namespace
+
+void Token::set_text(std::string_view text) {
+  release();
+  if (text.size() <= kInlineCapacity) {
+    set_storage(kInline);
+    text_size_ = static_cast<uint8_t>(text.size());
+    std::memcpy(payload_.inline_text, text.data(), text.size());
+    return;
+  }
+  payload_.heap = new_heap_text(text);
+  set_storage(kOwned);
+}
+
+void Token::copy_from(const Token& other) {
+  span_ = other.span_;
+  kind_ = other.kind_;
+  ch_ = other.ch_;
+  bits_ = other.bits_;
+  text_size_ = other.text_size_;
+  payload_ = other.payload_;
+  if (other.storage() == kOwned) {
+    set_storage(kNoText);
+    set_text(other.text());
+  }
+}
+
+void Token::steal_from(Token& other) noexcept {
+  span_ = other.span_;
+  kind_ = other.kind_;
+  ch_ = other.ch_;
+  bits_ = other.bits_;
+  text_size_ = other.text_size_;
+  payload_ = other.payload_;
+  other.set_storage(kNoText);
+}
+
+void Token::release() noexcept {
+  if (storage() == kOwned) {
+    ::operator delete(const_cast<HeapText*>(payload_.heap));
+  }
+  set_storage(kNoText);
+}
+
+namespace {
+
+// The shared texts of the process. Only templates' texts come here, so the
+// set is bounded by the program, never by its input.
+const Token::HeapText* shared_text(std::string_view text) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string_view, const Token::HeapText*> texts;
+  std::lock_guard lock(mutex);
+  if (auto it = texts.find(text); it != texts.end()) return it->second;
+  const Token::HeapText* heap = new_heap_text(text);
+  texts.emplace(std::string_view(heap->data(), heap->size), heap);
+  return heap;
+}
+
+}  // namespace
+
+void Token::intern_text() {
+  if (storage() != kOwned) return;
+  const HeapText* shared = shared_text(text());
+  release();
+  payload_.heap = shared;
+  set_storage(kShared);
+}
+
+void TokenStream::intern_texts() {
+  for (Token& t : tokens_) t.intern_text();
+}
+
 void TokenStream::push_ident(std::string_view text, Span span, bool raw) {
   tokens_.push_back(Token::ident(text, span, raw));
 }
 
 void TokenStream::push_punct(char ch, Spacing spacing, Span span) {
-  Token t;
-  t.kind = TokenKind::Punct;
-  t.ch = ch;
-  t.spacing = spacing;
-  t.span = span;
-  tokens_.push_back(std::move(t));
+  tokens_.push_back(Token::punct(ch, spacing, span));
 }
 
 void TokenStream::push_puncts(std::string_view chars, Span span) {
@@ -30,64 +164,45 @@ void TokenStream::push_puncts(std::string_view chars, Span span) {
 }
 
 void TokenStream::push_literal(std::string_view text, Span span) {
-  Token t;
-  t.kind = TokenKind::Literal;
-  t.span = span;
-  t.text = text;
-  tokens_.push_back(std::move(t));
+  tokens_.push_back(Token::literal(text, span));
 }
-
-namespace {
-
-// The `Open` and `Close` tokens of a group of `inner_len` tokens.
-std::pair<Token, Token> delimiters(Delimiter delimiter, size_t inner_len,
-                                   Span span) {
-  Token open;
-  open.kind = TokenKind::Open;
-  open.delimiter = delimiter;
-  open.inner_len = static_cast<uint32_t>(inner_len);
-  open.span = span;
-  Token close = open;
-  close.kind = TokenKind::Close;
-  close.inner_len = 0;
-  return {std::move(open), std::move(close)};
-}
-
-}  // namespace
 
 void TokenStream::push_group(Delimiter delimiter, const TokenStream& inner,
                              Span span) {
-  auto [open, close] = delimiters(delimiter, inner.size(), span);
-  tokens_.push_back(std::move(open));
+  size_t open = open_group(delimiter, span);
   tokens_.insert(tokens_.end(), inner.tokens_.begin(), inner.tokens_.end());
-  tokens_.push_back(std::move(close));
+  close_group(open);
 }
 
 void TokenStream::push_group(Delimiter delimiter, TokenStream&& inner,
                              Span span) {
-  if (!tokens_.empty()) {
-    push_group(delimiter, static_cast<const TokenStream&>(inner), span);
+  if (!tokens_.empty() || inner.tokens_.capacity() < inner.size() + 2) {
+    size_t open = open_group(delimiter, span);
+    append(std::move(inner));
+    close_group(open);
     return;
   }
-  // Reuse the inner vector's storage for the common "wrap" case.
-  auto [open, close] = delimiters(delimiter, inner.size(), span);
+  // Wrap the inner tokens in their own storage when it has the room.
   tokens_ = std::move(inner.tokens_);
-  tokens_.insert(tokens_.begin(), std::move(open));
-  tokens_.push_back(std::move(close));
+  tokens_.insert(tokens_.begin(), Token::open(delimiter, span));
+  close_group(0);
 }
 
 size_t TokenStream::open_group(Delimiter delimiter, Span span) {
-  tokens_.push_back(delimiters(delimiter, 0, span).first);
+  tokens_.push_back(Token::open(delimiter, span));
   return tokens_.size() - 1;
 }
 
 void TokenStream::close_group(size_t open_index) {
+  close_group(open_index, tokens_[open_index].span_);
+}
+
+void TokenStream::close_group(size_t open_index, Span close_span) {
   Token& open = tokens_[open_index];
-  open.inner_len = static_cast<uint32_t>(tokens_.size() - open_index - 1);
-  Token close = open;
-  close.kind = TokenKind::Close;
-  close.inner_len = 0;
-  tokens_.push_back(std::move(close));
+  open.payload_.inner_len =
+      static_cast<uint32_t>(tokens_.size() - open_index - 1);
+  tokens_.push_back(
+      Token::group_token(TokenKind::Close, open.delimiter(), close_span));
 }
 
 void TokenStream::append(const TokenStream& other, size_t begin, size_t end) {
@@ -100,16 +215,20 @@ void TokenStream::append(const TokenStream& other) {
 }
 
 void TokenStream::append(TokenStream&& other) {
-  if (tokens_.empty()) {
+  // Taking over the other vector keeps whatever room this one reserved only
+  // when the other has as much.
+  if (tokens_.empty() && other.tokens_.capacity() >= tokens_.capacity()) {
     tokens_ = std::move(other.tokens_);
     return;
   }
   tokens_.insert(tokens_.end(), std::make_move_iterator(other.tokens_.begin()),
                  std::make_move_iterator(other.tokens_.end()));
+  // Give the emptied storage back now rather than when `other` goes.
+  std::vector<Token>().swap(other.tokens_);
 }
 
 TokenStream TokenStream::group_inner(size_t i) const {
-  return slice(i + 1, i + 1 + tokens_[i].inner_len);
+  return slice(i + 1, i + 1 + tokens_[i].inner_len());
 }
 
 TokenStream TokenStream::slice(size_t begin, size_t end) const {
@@ -125,7 +244,7 @@ size_t TokenStream::tree_count() const {
 }
 
 void TokenStream::set_span(Span span) {
-  for (Token& t : tokens_) t.span = span;
+  for (Token& t : tokens_) t.span_ = span;
 }
 
 namespace {
@@ -170,27 +289,34 @@ std::string to_string(const TokenStream& tokens) {
   };
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    switch (t.kind) {
+    switch (t.kind()) {
       case TokenKind::Ident:
-        word(t.raw ? "r#" + t.text : t.text);
+        if (t.raw()) {
+          word("r#");
+          out += t.text();
+        } else {
+          word(t.text());
+        }
         break;
       case TokenKind::Literal:
-        word(t.text);
+        word(t.text());
         break;
-      case TokenKind::Punct:
-        word(std::string_view(&t.ch, 1));
-        glue = t.spacing == Spacing::Joint;
+      case TokenKind::Punct: {
+        char ch = t.ch();
+        word(std::string_view(&ch, 1));
+        glue = t.spacing() == Spacing::Joint;
         break;
+      }
       case TokenKind::Open:
-        if (t.delimiter == Delimiter::None) break;
+        if (t.delimiter() == Delimiter::None) break;
         word(std::string_view(nullptr, 0));
-        out += open_char(t.delimiter);
-        glue = t.inner_len == 0;
+        out += open_char(t.delimiter());
+        glue = t.inner_len() == 0;
         break;
       case TokenKind::Close:
-        if (t.delimiter == Delimiter::None) break;
+        if (t.delimiter() == Delimiter::None) break;
         if (!glue) out += ' ';
-        out += close_char(t.delimiter);
+        out += close_char(t.delimiter());
         glue = false;
         break;
     }

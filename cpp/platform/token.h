@@ -50,41 +50,128 @@ enum class Spacing : uint8_t { Alone, Joint };
 
 enum class TokenKind : uint8_t { Ident, Punct, Literal, Open, Close };
 
-// One entry of a token stream.
-//  - Ident: `text` without any `r#`; `raw` tells whether it was written raw.
-//  - Punct: `ch` and `spacing` (joint when the next character is glued to it).
-//  - Literal: `text` is the literal's source text (`1u8`, `"a\n"`, `r#"x"#`).
-//  - Open/Close: `delimiter`; `Open::inner_len` counts the tokens between.
-struct Token {
-  TokenKind kind = TokenKind::Punct;
-  char ch = 0;
-  Spacing spacing = Spacing::Alone;
-  Delimiter delimiter = Delimiter::None;
-  bool raw = false;
-  uint32_t inner_len = 0;
-  Span span;
-  std::string text;
+// One entry of a token stream, 24 bytes.
+//  - Ident: `text()` without any `r#`; `raw()` tells whether it was written
+//    raw.
+//  - Punct: `ch()` and `spacing()` (joint when the next character is glued to
+//    it).
+//  - Literal: `text()` is the literal's source text (`1u8`, `"a\n"`,
+//    `r#"x"#`).
+//  - Open/Close: `delimiter()`; `Open::inner_len()` counts the tokens between.
+//
+// A text of up to eight bytes is stored in the token itself; a longer one is
+// either a shared text that lives for the whole process (the texts of
+// templates, see `intern_texts`) or a heap copy that the token owns.
+class Token {
+ public:
+  Token() = default;
+  Token(const Token& other) { copy_from(other); }
+  Token(Token&& other) noexcept { steal_from(other); }
+  Token& operator=(const Token& other) {
+    if (this != &other) {
+      release();
+      copy_from(other);
+    }
+    return *this;
+  }
+  Token& operator=(Token&& other) noexcept {
+    if (this != &other) {
+      release();
+      steal_from(other);
+    }
+    return *this;
+  }
+  ~Token() { release(); }
 
   // An identifier token; `text` without any `r#`.
-  static Token ident(std::string_view text, Span span, bool raw = false) {
-    Token t;
-    t.kind = TokenKind::Ident;
-    t.raw = raw;
-    t.span = span;
-    t.text = text;
-    return t;
+  static Token ident(std::string_view text, Span span, bool raw = false);
+  static Token punct(char ch, Spacing spacing, Span span);
+  static Token literal(std::string_view text, Span span);
+  // The delimiters of a group; `TokenStream::close_group` counts the tokens
+  // between them.
+  static Token open(Delimiter delimiter, Span span) {
+    return group_token(TokenKind::Open, delimiter, span);
+  }
+  static Token close(Delimiter delimiter, Span span) {
+    return group_token(TokenKind::Close, delimiter, span);
   }
 
-  bool is_ident() const { return kind == TokenKind::Ident; }
-  bool is_ident(std::string_view word) const {
-    return kind == TokenKind::Ident && !raw && text == word;
+  TokenKind kind() const { return kind_; }
+  char ch() const { return ch_; }
+  Spacing spacing() const {
+    return (bits_ & kJoint) ? Spacing::Joint : Spacing::Alone;
   }
-  bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }
-  bool is_literal() const { return kind == TokenKind::Literal; }
-  bool is_open() const { return kind == TokenKind::Open; }
-  bool is_open(Delimiter d) const { return is_open() && delimiter == d; }
-  bool is_close() const { return kind == TokenKind::Close; }
+  bool raw() const { return bits_ & kRaw; }
+  Delimiter delimiter() const {
+    return static_cast<Delimiter>((bits_ >> kDelimiterShift) & 3);
+  }
+  uint32_t inner_len() const {
+    return kind_ == TokenKind::Open ? payload_.inner_len : 0;
+  }
+  const Span& span() const { return span_; }
+  std::string_view text() const;
+
+  void set_span(Span span) { span_ = span; }
+  void set_spacing(Spacing spacing) {
+    bits_ = static_cast<uint8_t>(spacing == Spacing::Joint ? bits_ | kJoint
+                                                           : bits_ & ~kJoint);
+  }
+  // Moves a longer text to shared storage that lives for the whole process;
+  // for the tokens of templates, which the process keeps.
+  void intern_text();
+
+  bool is_ident() const { return kind_ == TokenKind::Ident; }
+  bool is_ident(std::string_view word) const {
+    return kind_ == TokenKind::Ident && !raw() && text() == word;
+  }
+  bool is_punct(char c) const { return kind_ == TokenKind::Punct && ch_ == c; }
+  bool is_literal() const { return kind_ == TokenKind::Literal; }
+  bool is_open() const { return kind_ == TokenKind::Open; }
+  bool is_open(Delimiter d) const { return is_open() && delimiter() == d; }
+  bool is_close() const { return kind_ == TokenKind::Close; }
+
+  // A text that does not fit in a token: its size, then its bytes.
+  struct HeapText {
+    uint32_t size;
+    const char* data() const { return reinterpret_cast<const char*>(this + 1); }
+  };
+
+ private:
+  friend class TokenStream;
+
+  static Token group_token(TokenKind kind, Delimiter delimiter, Span span,
+                           uint32_t inner_len = 0);
+
+  enum Storage : uint8_t { kNoText = 0, kInline = 1, kShared = 2, kOwned = 3 };
+  static constexpr uint8_t kJoint = 1;
+  static constexpr uint8_t kRaw = 2;
+  static constexpr int kDelimiterShift = 2;
+  static constexpr int kStorageShift = 4;
+  static constexpr size_t kInlineCapacity = 8;
+
+  Storage storage() const {
+    return static_cast<Storage>((bits_ >> kStorageShift) & 3);
+  }
+  void set_storage(Storage storage) {
+    bits_ = static_cast<uint8_t>((bits_ & 0x0f) | (storage << kStorageShift));
+  }
+  void set_text(std::string_view text);
+  void copy_from(const Token& other);
+  void steal_from(Token& other) noexcept;
+  void release() noexcept;
+
+  Span span_;
+  TokenKind kind_ = TokenKind::Punct;
+  char ch_ = 0;
+  uint8_t bits_ = 0;       // spacing, raw, delimiter, text storage
+  uint8_t text_size_ = 0;  // of an inline text
+  union Payload {
+    uint32_t inner_len;
+    char inline_text[kInlineCapacity];
+    const HeapText* heap;  // shared or owned
+  } payload_{0};
 };
+static_assert(sizeof(Token) == 24);
 
 class TokenStream {
  public:
@@ -100,6 +187,9 @@ class TokenStream {
   // returned index closes it. Groups opened this way nest like brackets.
   size_t open_group(Delimiter delimiter, Span span);
   void close_group(size_t open_index);
+  // The same, with the `Close` token at `close_span` rather than the span of
+  // the `Open` token.
+  void close_group(size_t open_index, Span close_span);
   // Appends a punctuation sequence such as "::" or "->": every character
   // but the last is joint.
   void push_puncts(std::string_view chars, Span span);
@@ -109,17 +199,22 @@ class TokenStream {
   void append(TokenStream&& other);
   // Appends a raw token; the caller keeps groups balanced.
   void push_token(Token token) { tokens_.push_back(std::move(token)); }
+  void push_token(const Token& token, Span span) {
+    tokens_.push_back(token);
+    tokens_.back().span_ = span;
+  }
 
   void reserve(size_t n) { tokens_.reserve(n); }
   bool empty() const { return tokens_.empty(); }
   size_t size() const { return tokens_.size(); }
   const Token& operator[](size_t i) const { return tokens_[i]; }
   Token& operator[](size_t i) { return tokens_[i]; }
+  Token& back() { return tokens_.back(); }
   const std::vector<Token>& tokens() const { return tokens_; }
 
   // Index just past the token tree that starts at `i`.
   size_t tree_end(size_t i) const {
-    return tokens_[i].is_open() ? i + tokens_[i].inner_len + 2 : i + 1;
+    return tokens_[i].is_open() ? i + tokens_[i].payload_.inner_len + 2 : i + 1;
   }
   // The inner tokens of the group that opens at `i`, as a new stream.
   TokenStream group_inner(size_t i) const;
@@ -130,6 +225,8 @@ class TokenStream {
 
   // Gives every token, nested ones included, the span `span`.
   void set_span(Span span);
+  // `Token::intern_text` for every token.
+  void intern_texts();
 
  private:
   std::vector<Token> tokens_;

@@ -64,7 +64,7 @@ size_t index_of(PrimitiveRepr prim) { return static_cast<size_t>(prim); }
 // From the first to the last of `tokens`; the call site when there are none.
 Span span_of(const TokenStream& tokens) {
   if (tokens.empty()) return Span::call_site();
-  return tokens[0].span.join(tokens[tokens.size() - 1].span);
+  return tokens[0].span().join(tokens[tokens.size() - 1].span());
 }
 
 // Two hints of one category that conflict: the range from the earlier to the

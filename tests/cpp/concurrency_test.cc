@@ -31,7 +31,7 @@ std::string all_expansions() {
       TokenStream expansion = expand(*id, source.tokens);
       out += to_string(expansion);
       for (size_t i = 0; i < expansion.size(); ++i) {
-        out += where(source, expansion[i].span);
+        out += where(source, expansion[i].span());
       }
       out += '\n';
     }

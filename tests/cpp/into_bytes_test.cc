@@ -287,12 +287,12 @@ TokenStream with_invisible_groups(const TokenStream& in, size_t begin,
         in[i + 1].is_open(Delimiter::Parenthesis)) {
       size_t close = in.tree_end(i + 1) - 1;
       out.push_group(Delimiter::None, with_invisible_groups(in, i + 2, close),
-                     in[i + 1].span);
+                     in[i + 1].span());
       i = close + 1;
     } else if (in[i].is_open()) {
       size_t close = in.tree_end(i) - 1;
-      out.push_group(in[i].delimiter, with_invisible_groups(in, i + 1, close),
-                     in[i].span);
+      out.push_group(in[i].delimiter(), with_invisible_groups(in, i + 1, close),
+                     in[i].span());
       i = close + 1;
     } else {
       out.push_token(in[i]);
@@ -375,8 +375,8 @@ TEST(IntoBytesStruct, TiedParameterKeepsItsSpan) {
   size_t ties = 0;
   for (size_t i = 0; i + 2 < out.size(); ++i) {
     if (out[i].is_ident("Type") && out[i + 1].is_punct('=')) {
-      EXPECT_EQ(where(src, out[i + 2].span), "1:21");  // `T` in `S<T>`
-      EXPECT_EQ(out[i].span, Span::call_site());
+      EXPECT_EQ(where(src, out[i + 2].span()), "1:21");  // `T` in `S<T>`
+      EXPECT_EQ(out[i].span(), Span::call_site());
       ++ties;
     }
   }
@@ -497,7 +497,7 @@ TEST(IntoBytesUnion, GateItemIsAtTheCallSite) {
   ASSERT_TRUE((*out)[gate_end - 1].is_punct(';'));
   bool saw_rt = false;
   for (size_t i = 0; i < gate_end; ++i) {
-    EXPECT_EQ((*out)[i].span, Span::call_site()) << i;
+    EXPECT_EQ((*out)[i].span(), Span::call_site()) << i;
     saw_rt |= (*out)[i].is_ident("rt");
   }
   EXPECT_TRUE(saw_rt);
@@ -505,7 +505,7 @@ TEST(IntoBytesUnion, GateItemIsAtTheCallSite) {
   size_t rt = gate_end;
   while (rt < out->size() && !(*out)[rt].is_ident("rt")) ++rt;
   ASSERT_LT(rt, out->size());
-  EXPECT_EQ(where(src, (*out)[rt].span), "1:19");
+  EXPECT_EQ(where(src, (*out)[rt].span()), "1:19");
 }
 
 TEST(IntoBytesUnion, RefusalsDropTheGateItem) {

@@ -49,10 +49,10 @@ TEST(Quote, WrittenTokensCarryTheChosenSpan) {
   Span at = Span::input(3);
   TokenStream out = quote_spanned(at, "(a #v)", {{"v", value}});
   ASSERT_EQ(out.size(), 4u);
-  EXPECT_EQ(out[0].span, at);  // `(`
-  EXPECT_EQ(out[1].span, at);  // `a`
-  EXPECT_EQ(out[2].span, Span::input(7));
-  EXPECT_EQ(quote("a")[0].span, Span::call_site());
+  EXPECT_EQ(out[0].span(), at);  // `(`
+  EXPECT_EQ(out[1].span(), at);  // `a`
+  EXPECT_EQ(out[2].span(), Span::input(7));
+  EXPECT_EQ(quote("a")[0].span(), Span::call_site());
 }
 
 TEST(Quote, MisuseIsABug) {

@@ -14,21 +14,21 @@ std::vector<std::string> token_texts(const TokenStream& tokens) {
   std::vector<std::string> out;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    switch (t.kind) {
+    switch (t.kind()) {
       case TokenKind::Ident:
-        out.push_back(t.raw ? "r#" + t.text : t.text);
+        out.push_back((t.raw() ? "r#" : "") + std::string(t.text()));
         break;
       case TokenKind::Punct:
-        out.push_back(std::string(1, t.ch));
+        out.push_back(std::string(1, t.ch()));
         break;
       case TokenKind::Literal:
-        out.push_back(t.text);
+        out.push_back(std::string(t.text()));
         break;
       case TokenKind::Open:
-        out.push_back(kOpen[static_cast<int>(t.delimiter)]);
+        out.push_back(kOpen[static_cast<int>(t.delimiter())]);
         break;
       case TokenKind::Close:
-        out.push_back(kClose[static_cast<int>(t.delimiter)]);
+        out.push_back(kClose[static_cast<int>(t.delimiter())]);
         break;
     }
   }

@@ -36,26 +36,27 @@ std::vector<std::string> describe(const TokenStream& tokens) {
   std::vector<std::string> out;
   for (const Token& t : tokens.tokens()) {
     std::string d;
-    switch (t.kind) {
+    switch (t.kind()) {
       case TokenKind::Ident:
-        d = std::string(t.raw ? "ident r#" : "ident ") + t.text;
+        d = std::string(t.raw() ? "ident r#" : "ident ") +
+            std::string(t.text());
         break;
       case TokenKind::Punct:
-        d = std::string("punct ") + t.ch +
-            (t.spacing == Spacing::Joint ? " joint" : " alone");
+        d = std::string("punct ") + t.ch() +
+            (t.spacing() == Spacing::Joint ? " joint" : " alone");
         break;
       case TokenKind::Literal:
-        d = "literal " + t.text;
+        d = "literal " + std::string(t.text());
         break;
       case TokenKind::Open:
-        d = "open " + std::to_string(static_cast<int>(t.delimiter)) +
-            " inner " + std::to_string(t.inner_len);
+        d = "open " + std::to_string(static_cast<int>(t.delimiter())) +
+            " inner " + std::to_string(t.inner_len());
         break;
       case TokenKind::Close:
-        d = "close " + std::to_string(static_cast<int>(t.delimiter));
+        d = "close " + std::to_string(static_cast<int>(t.delimiter()));
         break;
     }
-    out.push_back(d + " " + describe(t.span));
+    out.push_back(d + " " + describe(t.span()));
   }
   return out;
 }
@@ -143,7 +144,7 @@ TEST(WireTest, InputRoundTripNumbersTokensInOrder) {
   ASSERT_TRUE(decoded) << decoded.error().message();
   TokenStream renumbered = sample;
   for (size_t i = 0; i < renumbered.size(); ++i) {
-    renumbered[i].span = Span::input(static_cast<uint32_t>(i));
+    renumbered[i].set_span(Span::input(static_cast<uint32_t>(i)));
   }
   EXPECT_EQ(describe(*decoded), describe(renumbered));
 }
@@ -157,9 +158,9 @@ TEST(WireTest, DeepNestingDecodesWithoutRecursion) {
   Result<TokenStream> tokens = decode_input(bytes);
   ASSERT_TRUE(tokens) << tokens.error().message();
   ASSERT_EQ(tokens->size(), 2 * kDepth + 1);
-  EXPECT_EQ((*tokens)[0].inner_len, 2 * kDepth - 1);
-  EXPECT_EQ((*tokens)[kDepth - 1].inner_len, 1u);
-  EXPECT_EQ((*tokens)[2 * kDepth].span, Span::input(2 * kDepth));
+  EXPECT_EQ((*tokens)[0].inner_len(), 2 * kDepth - 1);
+  EXPECT_EQ((*tokens)[kDepth - 1].inner_len(), 1u);
+  EXPECT_EQ((*tokens)[2 * kDepth].span(), Span::input(2 * kDepth));
   EXPECT_EQ(tokens->tree_count(), 1u);
 }
 
