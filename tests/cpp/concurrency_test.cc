@@ -13,8 +13,8 @@ namespace qv::test {
 namespace {
 
 constexpr const char* kItems[] = {
-    "#[repr(C)] struct S<'a, T: Copy, const N: usize> where T: 'a "
-    "{ a: u8, b: [T; N], c: &'a u16 }",
+    ("#[repr(C)] struct S<'a, T: Copy, const N: usize> where T: 'a "
+     "{ a: u8, b: [T; N], c: &'a u16 }"),
     "#[repr(u16)] enum E { A(u32, u16), B { x: u8, y: [u8; 3] }, C = 7 }",
     "#[repr(C)] union U { a: u32, b: [u8; 4] }",
     "#[repr(transparent)] struct W(u64);",
