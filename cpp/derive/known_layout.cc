@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ident.h"
 #include "platform/quote.h"
-#include "util/ident.h"
 
 namespace qv::derive::known_layout {
 

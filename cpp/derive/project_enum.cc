@@ -9,9 +9,9 @@
 
 #include "derive/project.h"
 #include "derive/project_internal.h"
+#include "platform/ident.h"
 #include "platform/quote.h"
 #include "repr/repr.h"
-#include "util/ident.h"
 #include "util/impl_block.h"
 #include "util/tag_enum.h"
 

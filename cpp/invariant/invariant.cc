@@ -1,7 +1,7 @@
 #include "invariant/invariant.h"
 
+#include "platform/ident.h"
 #include "platform/quote.h"
-#include "util/ident.h"
 
 namespace qv::invariant {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "util/ident.h"
+#include "platform/ident.h"
 
 namespace qv::repr {
 

@@ -1,8 +1,8 @@
 #include "util/ctx.h"
 
 #include "invariant/invariant.h"
+#include "platform/ident.h"
 #include "platform/quote.h"
-#include "util/ident.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "expansion.h"
+#include "platform/ident.h"
 #include "support.h"
-#include "util/ident.h"
 
 namespace qv::test {
 namespace {

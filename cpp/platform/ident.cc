@@ -1,4 +1,4 @@
-#include "util/ident.h"
+#include "platform/ident.h"
 
 namespace qv {
 
