@@ -52,6 +52,10 @@ struct CompiledTemplate {
   // For each repetition: the names its body uses outside nested
   // repetitions, in order of first use.
   std::vector<std::vector<int32_t>> repetition_names;
+  // For each repetition: how many repetitions enclose it, and the size of
+  // its body.
+  std::vector<uint32_t> repetition_depth;
+  std::vector<uint32_t> repetition_body_size;
 
   bool used_once_at(int32_t id, uint32_t depth) const {
     return names[id].uses == 1 && names[id].depth == depth;
@@ -100,6 +104,8 @@ class TemplateCompiler {
         int32_t rep = static_cast<int32_t>(out_.repetition_names.size());
         out_.repetition_at[i + 1] = rep;
         out_.repetition_names.emplace_back();
+        out_.repetition_depth.push_back(depth);
+        out_.repetition_body_size.push_back(next.inner_len());
         std::vector<int32_t> names;
         walk(i + 2, i + 2 + next.inner_len(), depth + 1, &names);
         out_.repetition_names[rep] = std::move(names);
@@ -153,8 +159,12 @@ class Expander {
 
   TokenStream run() {
     const TokenStream& t = compiled_.tokens;
+    estimate_size();
     TokenStream out;
-    out.reserve(t.size() + interpolated_size());
+    // A value that makes up most of the output lends its own storage when
+    // it is reached; otherwise the output gets all its room up front, with a
+    // little more for a template that may take this output in turn.
+    if (!dominant_) out.reserve(estimate_ + estimate_ / 16 + 16);
     expand(0, t.size(), out);
     return out;
   }
@@ -174,17 +184,55 @@ class Expander {
     template_bug(tmpl_, "no binding for `#" + name + "`");
   }
 
-  // The tokens that single values add outside repetitions, where every use
-  // is certain; the output is reserved for them up front.
-  size_t interpolated_size() {
-    size_t n = 0;
-    for (size_t id = 0; id < compiled_.names.size(); ++id) {
-      const CompiledTemplate::Name& name = compiled_.names[id];
-      if (name.uses != 1 || name.depth != 0) continue;
-      const Binding& b = find(static_cast<int32_t>(id));
-      if (!b.is_list()) n += b.single().size();
+  // The binding of `name`, if any, without calling a missing one a bug:
+  // a name in a repetition that never runs need not be bound.
+  const Binding* lookup(int32_t id) {
+    if (resolved_[id]) return resolved_[id];
+    for (const Binding& b : bindings_) {
+      if (b.name() == compiled_.names[id].text) return resolved_[id] = &b;
     }
+    return nullptr;
+  }
+
+  static size_t total_size(const std::vector<TokenStream>& list) {
+    size_t n = 0;
+    for (const TokenStream& s : list) n += s.size();
     return n;
+  }
+
+  // About how many tokens the output will hold (exact for templates whose
+  // repetitions do not nest), and the movable value that dominates it.
+  void estimate_size() {
+    estimate_ = compiled_.tokens.size();
+    size_t largest_movable = 0;
+    for (size_t i = 0; i < compiled_.names.size(); ++i) {
+      auto id = static_cast<int32_t>(i);
+      const Binding* b = lookup(id);
+      if (!b) continue;
+      size_t uses = compiled_.names[id].uses;
+      if (!b->is_list()) {
+        size_t n = b->single().size();
+        estimate_ += uses * n;
+        if (compiled_.used_once_at(id, 0) && b->movable_single() &&
+            n > largest_movable) {
+          largest_movable = n;
+          dominant_ = b;
+        }
+      } else {
+        estimate_ += uses * total_size(b->list());
+      }
+    }
+    for (size_t r = 0; r < compiled_.repetition_names.size(); ++r) {
+      if (compiled_.repetition_depth[r] != 0) continue;
+      for (int32_t id : compiled_.repetition_names[r]) {
+        const Binding* b = lookup(id);
+        if (!b || !b->is_list()) continue;
+        // The body's own tokens and a separator, once per element.
+        estimate_ += b->list().size() * (compiled_.repetition_body_size[r] + 1);
+        break;
+      }
+    }
+    if (largest_movable * 2 < estimate_) dominant_ = nullptr;
   }
 
   size_t cursor_of(const Binding& binding) const {
@@ -200,7 +248,13 @@ class Expander {
     if (!b.is_list()) {
       TokenStream* owned = b.movable_single();
       if (owned && compiled_.used_once_at(id, 0)) {
-        out.append(std::move(*owned));
+        if (&b == dominant_) {
+          size_t after =
+              estimate_ - std::min(estimate_, out.size() + owned->size());
+          out.append_reusing(std::move(*owned), after + 16);
+        } else {
+          out.append(std::move(*owned));
+        }
       } else {
         out.append(b.single());
       }
@@ -305,6 +359,8 @@ class Expander {
   std::initializer_list<Binding> bindings_;
   std::vector<const Binding*> resolved_;
   std::vector<Cursor> active_;
+  size_t estimate_ = 0;
+  const Binding* dominant_ = nullptr;
 };
 
 }  // namespace

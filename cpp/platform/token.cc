@@ -227,6 +227,20 @@ void TokenStream::append(TokenStream&& other) {
   std::vector<Token>().swap(other.tokens_);
 }
 
+void TokenStream::append_reusing(TokenStream&& other, size_t room_after) {
+  size_t needed = size() + other.size() + room_after;
+  if (other.size() <= size() || other.tokens_.capacity() < needed) {
+    tokens_.reserve(needed);
+    append(std::move(other));
+    return;
+  }
+  other.tokens_.insert(other.tokens_.begin(),
+                       std::make_move_iterator(tokens_.begin()),
+                       std::make_move_iterator(tokens_.end()));
+  tokens_ = std::move(other.tokens_);
+  other.tokens_.clear();
+}
+
 TokenStream TokenStream::group_inner(size_t i) const {
   return slice(i + 1, i + 1 + tokens_[i].inner_len());
 }

@@ -197,6 +197,10 @@ class TokenStream {
   void append(const TokenStream& other, size_t begin, size_t end);
   void append(const TokenStream& other);
   void append(TokenStream&& other);
+  // Appends `other`, reusing its storage when it has room for this stream's
+  // tokens in front and `room_after` more behind: a small template around a
+  // large value then costs no second copy of the value.
+  void append_reusing(TokenStream&& other, size_t room_after);
   // Appends a raw token; the caller keeps groups balanced.
   void push_token(Token token) { tokens_.push_back(std::move(token)); }
   void push_token(const Token& token, Span span) {
@@ -205,6 +209,7 @@ class TokenStream {
   }
 
   void reserve(size_t n) { tokens_.reserve(n); }
+  size_t capacity() const { return tokens_.capacity(); }
   bool empty() const { return tokens_.empty(); }
   size_t size() const { return tokens_.size(); }
   const Token& operator[](size_t i) const { return tokens_[i]; }
