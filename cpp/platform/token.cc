@@ -90,34 +90,13 @@ void Token::set_text(std::string_view text) {
   set_storage(kOwned);
 }
 
-void Token::copy_from(const Token& other) {
-  span_ = other.span_;
-  kind_ = other.kind_;
-  ch_ = other.ch_;
-  bits_ = other.bits_;
-  text_size_ = other.text_size_;
-  payload_ = other.payload_;
-  if (other.storage() == kOwned) {
-    set_storage(kNoText);
-    set_text(other.text());
-  }
+void Token::clone_owned_text() {
+  const HeapText* theirs = payload_.heap;
+  payload_.heap = new_heap_text({theirs->data(), theirs->size});
 }
 
-void Token::steal_from(Token& other) noexcept {
-  span_ = other.span_;
-  kind_ = other.kind_;
-  ch_ = other.ch_;
-  bits_ = other.bits_;
-  text_size_ = other.text_size_;
-  payload_ = other.payload_;
-  other.set_storage(kNoText);
-}
-
-void Token::release() noexcept {
-  if (storage() == kOwned) {
-    ::operator delete(const_cast<HeapText*>(payload_.heap));
-  }
-  set_storage(kNoText);
+void Token::free_owned_text() noexcept {
+  ::operator delete(const_cast<HeapText*>(payload_.heap));
 }
 
 namespace {

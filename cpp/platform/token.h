@@ -156,9 +156,29 @@ class Token {
     bits_ = static_cast<uint8_t>((bits_ & 0x0f) | (storage << kStorageShift));
   }
   void set_text(std::string_view text);
-  void copy_from(const Token& other);
-  void steal_from(Token& other) noexcept;
-  void release() noexcept;
+  void copy_from(const Token& other) {
+    copy_fields(other);
+    if (storage() == kOwned) clone_owned_text();
+  }
+  void steal_from(Token& other) noexcept {
+    copy_fields(other);
+    other.set_storage(kNoText);
+  }
+  void release() noexcept {
+    if (storage() == kOwned) free_owned_text();
+    set_storage(kNoText);
+  }
+  void copy_fields(const Token& other) {
+    span_ = other.span_;
+    kind_ = other.kind_;
+    ch_ = other.ch_;
+    bits_ = other.bits_;
+    text_size_ = other.text_size_;
+    payload_ = other.payload_;
+  }
+  // After `copy_fields` from a token that owns its text: a copy of its own.
+  void clone_owned_text();
+  void free_owned_text() noexcept;
 
   Span span_;
   TokenKind kind_ = TokenKind::Punct;
