@@ -92,7 +92,10 @@ void Token::set_text(std::string_view text) {
 
 void Token::clone_owned_text() {
   const HeapText* theirs = payload_.heap;
+  // Owning nothing until the copy exists, should the allocation fail.
+  set_storage(kNoText);
   payload_.heap = new_heap_text({theirs->data(), theirs->size});
+  set_storage(kOwned);
 }
 
 void Token::free_owned_text() noexcept {
