@@ -108,7 +108,9 @@ namespace {
 // set is bounded by the program, never by its input.
 const Token::HeapText* shared_text(std::string_view text) {
   static std::mutex mutex;
-  static std::unordered_map<std::string_view, const Token::HeapText*> texts;
+  // Never destroyed: tokens that point here may outlive static destruction.
+  static auto& texts =
+      *new std::unordered_map<std::string_view, const Token::HeapText*>();
   std::lock_guard lock(mutex);
   if (auto it = texts.find(text); it != texts.end()) return it->second;
   const Token::HeapText* heap = new_heap_text(text);
