@@ -17,26 +17,26 @@ Span Span::join(Span other) const {
 
 Token Token::ident(std::string_view text, Span span, bool raw) {
   Token t;
-  t.kind_ = TokenKind::Ident;
-  t.span_ = span;
-  if (raw) t.bits_ |= kRaw;
+  t.f_.kind = TokenKind::Ident;
+  t.f_.span = span;
+  if (raw) t.f_.bits |= kRaw;
   t.set_text(text);
   return t;
 }
 
 Token Token::punct(char ch, Spacing spacing, Span span) {
   Token t;
-  t.kind_ = TokenKind::Punct;
-  t.ch_ = ch;
-  t.span_ = span;
+  t.f_.kind = TokenKind::Punct;
+  t.f_.ch = ch;
+  t.f_.span = span;
   t.set_spacing(spacing);
   return t;
 }
 
 Token Token::literal(std::string_view text, Span span) {
   Token t;
-  t.kind_ = TokenKind::Literal;
-  t.span_ = span;
+  t.f_.kind = TokenKind::Literal;
+  t.f_.span = span;
   t.set_text(text);
   return t;
 }
@@ -44,10 +44,10 @@ Token Token::literal(std::string_view text, Span span) {
 Token Token::group_token(TokenKind kind, Delimiter delimiter, Span span,
                          uint32_t inner_len) {
   Token t;
-  t.payload_.inner_len = inner_len;
-  t.kind_ = kind;
-  t.span_ = span;
-  t.bits_ =
+  t.f_.payload.inner_len = inner_len;
+  t.f_.kind = kind;
+  t.f_.span = span;
+  t.f_.bits =
       static_cast<uint8_t>(static_cast<uint8_t>(delimiter) << kDelimiterShift);
   return t;
 }
@@ -57,10 +57,10 @@ std::string_view Token::text() const {
     case kNoText:
       return {};
     case kInline:
-      return {payload_.inline_text, text_size_};
+      return {f_.payload.inline_text, f_.text_size};
     case kShared:
     case kOwned:
-      return {payload_.heap->data(), payload_.heap->size};
+      return {f_.payload.heap->data(), f_.payload.heap->size};
   }
   return {};
 }
@@ -82,24 +82,24 @@ void Token::set_text(std::string_view text) {
   release();
   if (text.size() <= kInlineCapacity) {
     set_storage(kInline);
-    text_size_ = static_cast<uint8_t>(text.size());
-    std::memcpy(payload_.inline_text, text.data(), text.size());
+    f_.text_size = static_cast<uint8_t>(text.size());
+    std::memcpy(f_.payload.inline_text, text.data(), text.size());
     return;
   }
-  payload_.heap = new_heap_text(text);
+  f_.payload.heap = new_heap_text(text);
   set_storage(kOwned);
 }
 
 void Token::clone_owned_text() {
-  const HeapText* theirs = payload_.heap;
+  const HeapText* theirs = f_.payload.heap;
   // Owning nothing until the copy exists, should the allocation fail.
   set_storage(kNoText);
-  payload_.heap = new_heap_text({theirs->data(), theirs->size});
+  f_.payload.heap = new_heap_text({theirs->data(), theirs->size});
   set_storage(kOwned);
 }
 
 void Token::free_owned_text() noexcept {
-  ::operator delete(const_cast<HeapText*>(payload_.heap));
+  ::operator delete(const_cast<HeapText*>(f_.payload.heap));
 }
 
 namespace {
@@ -124,7 +124,7 @@ void Token::intern_text() {
   if (storage() != kOwned) return;
   const HeapText* shared = shared_text(text());
   release();
-  payload_.heap = shared;
+  f_.payload.heap = shared;
   set_storage(kShared);
 }
 
@@ -178,12 +178,12 @@ size_t TokenStream::open_group(Delimiter delimiter, Span span) {
 }
 
 void TokenStream::close_group(size_t open_index) {
-  close_group(open_index, tokens_[open_index].span_);
+  close_group(open_index, tokens_[open_index].f_.span);
 }
 
 void TokenStream::close_group(size_t open_index, Span close_span) {
   Token& open = tokens_[open_index];
-  open.payload_.inner_len =
+  open.f_.payload.inner_len =
       static_cast<uint32_t>(tokens_.size() - open_index - 1);
   tokens_.push_back(
       Token::group_token(TokenKind::Close, open.delimiter(), close_span));
@@ -242,7 +242,7 @@ size_t TokenStream::tree_count() const {
 }
 
 void TokenStream::set_span(Span span) {
-  for (Token& t : tokens_) t.span_ = span;
+  for (Token& t : tokens_) t.f_.span = span;
 }
 
 namespace {

@@ -96,39 +96,41 @@ class Token {
     return group_token(TokenKind::Close, delimiter, span);
   }
 
-  TokenKind kind() const { return kind_; }
-  char ch() const { return ch_; }
+  TokenKind kind() const { return f_.kind; }
+  char ch() const { return f_.ch; }
   Spacing spacing() const {
-    return (bits_ & kJoint) ? Spacing::Joint : Spacing::Alone;
+    return (f_.bits & kJoint) ? Spacing::Joint : Spacing::Alone;
   }
-  bool raw() const { return bits_ & kRaw; }
+  bool raw() const { return f_.bits & kRaw; }
   Delimiter delimiter() const {
-    return static_cast<Delimiter>((bits_ >> kDelimiterShift) & 3);
+    return static_cast<Delimiter>((f_.bits >> kDelimiterShift) & 3);
   }
   uint32_t inner_len() const {
-    return kind_ == TokenKind::Open ? payload_.inner_len : 0;
+    return f_.kind == TokenKind::Open ? f_.payload.inner_len : 0;
   }
-  const Span& span() const { return span_; }
+  const Span& span() const { return f_.span; }
   std::string_view text() const;
 
-  void set_span(Span span) { span_ = span; }
+  void set_span(Span span) { f_.span = span; }
   void set_spacing(Spacing spacing) {
-    bits_ = static_cast<uint8_t>(spacing == Spacing::Joint ? bits_ | kJoint
-                                                           : bits_ & ~kJoint);
+    f_.bits = static_cast<uint8_t>(
+        spacing == Spacing::Joint ? f_.bits | kJoint : f_.bits & ~kJoint);
   }
   // Moves a longer text to shared storage that lives for the whole process;
   // for the tokens of templates, which the process keeps.
   void intern_text();
 
-  bool is_ident() const { return kind_ == TokenKind::Ident; }
+  bool is_ident() const { return f_.kind == TokenKind::Ident; }
   bool is_ident(std::string_view word) const {
-    return kind_ == TokenKind::Ident && !raw() && text() == word;
+    return f_.kind == TokenKind::Ident && !raw() && text() == word;
   }
-  bool is_punct(char c) const { return kind_ == TokenKind::Punct && ch_ == c; }
-  bool is_literal() const { return kind_ == TokenKind::Literal; }
-  bool is_open() const { return kind_ == TokenKind::Open; }
+  bool is_punct(char c) const {
+    return f_.kind == TokenKind::Punct && f_.ch == c;
+  }
+  bool is_literal() const { return f_.kind == TokenKind::Literal; }
+  bool is_open() const { return f_.kind == TokenKind::Open; }
   bool is_open(Delimiter d) const { return is_open() && delimiter() == d; }
-  bool is_close() const { return kind_ == TokenKind::Close; }
+  bool is_close() const { return f_.kind == TokenKind::Close; }
 
   // A text that does not fit in a token: its size, then its bytes.
   struct HeapText {
@@ -150,10 +152,11 @@ class Token {
   static constexpr size_t kInlineCapacity = 8;
 
   Storage storage() const {
-    return static_cast<Storage>((bits_ >> kStorageShift) & 3);
+    return static_cast<Storage>((f_.bits >> kStorageShift) & 3);
   }
   void set_storage(Storage storage) {
-    bits_ = static_cast<uint8_t>((bits_ & 0x0f) | (storage << kStorageShift));
+    f_.bits =
+        static_cast<uint8_t>((f_.bits & 0x0f) | (storage << kStorageShift));
   }
   void set_text(std::string_view text);
   void copy_from(const Token& other) {
@@ -168,28 +171,25 @@ class Token {
     if (storage() == kOwned) free_owned_text();
     set_storage(kNoText);
   }
-  void copy_fields(const Token& other) {
-    span_ = other.span_;
-    kind_ = other.kind_;
-    ch_ = other.ch_;
-    bits_ = other.bits_;
-    text_size_ = other.text_size_;
-    payload_ = other.payload_;
-  }
+  void copy_fields(const Token& other) { f_ = other.f_; }
   // After `copy_fields` from a token that owns its text: a copy of its own.
   void clone_owned_text();
   void free_owned_text() noexcept;
 
-  Span span_;
-  TokenKind kind_ = TokenKind::Punct;
-  char ch_ = 0;
-  uint8_t bits_ = 0;       // spacing, raw, delimiter, text storage
-  uint8_t text_size_ = 0;  // of an inline text
-  union Payload {
-    uint32_t inner_len;
-    char inline_text[kInlineCapacity];
-    const HeapText* heap;  // shared or owned
-  } payload_{0};
+  // All of a token's state, trivially copyable so that moving a token is
+  // one copy of 24 bytes.
+  struct Fields {
+    Span span;
+    TokenKind kind = TokenKind::Punct;
+    char ch = 0;
+    uint8_t bits = 0;       // spacing, raw, delimiter, text storage
+    uint8_t text_size = 0;  // of an inline text
+    union Payload {
+      uint32_t inner_len;
+      char inline_text[kInlineCapacity];
+      const HeapText* heap;  // shared or owned
+    } payload{0};
+  } f_;
 };
 static_assert(sizeof(Token) == 24);
 
@@ -225,7 +225,7 @@ class TokenStream {
   void push_token(Token token) { tokens_.push_back(std::move(token)); }
   void push_token(const Token& token, Span span) {
     tokens_.push_back(token);
-    tokens_.back().span_ = span;
+    tokens_.back().f_.span = span;
   }
 
   void reserve(size_t n) { tokens_.reserve(n); }
@@ -239,7 +239,8 @@ class TokenStream {
 
   // Index just past the token tree that starts at `i`.
   size_t tree_end(size_t i) const {
-    return tokens_[i].is_open() ? i + tokens_[i].payload_.inner_len + 2 : i + 1;
+    return tokens_[i].is_open() ? i + tokens_[i].f_.payload.inner_len + 2
+                                : i + 1;
   }
   // The inner tokens of the group that opens at `i`, as a new stream.
   TokenStream group_inner(size_t i) const;
