@@ -175,23 +175,19 @@ class Expander {
     size_t index;
   };
 
-  const Binding& find(int32_t id) {
-    if (resolved_[id]) return *resolved_[id];
-    const std::string& name = compiled_.names[id].text;
-    for (const Binding& b : bindings_) {
-      if (b.name() == name) return *(resolved_[id] = &b);
-    }
-    template_bug(tmpl_, "no binding for `#" + name + "`");
-  }
-
-  // The binding of `name`, if any, without calling a missing one a bug:
-  // a name in a repetition that never runs need not be bound.
+  // The binding of a name, if any. A missing one is a bug only where the
+  // name is expanded: a repetition that never runs need not be bound.
   const Binding* lookup(int32_t id) {
     if (resolved_[id]) return resolved_[id];
     for (const Binding& b : bindings_) {
       if (b.name() == compiled_.names[id].text) return resolved_[id] = &b;
     }
     return nullptr;
+  }
+
+  const Binding& find(int32_t id) {
+    if (const Binding* b = lookup(id)) return *b;
+    template_bug(tmpl_, "no binding for `#" + compiled_.names[id].text + "`");
   }
 
   static size_t total_size(const std::vector<TokenStream>& list) {
