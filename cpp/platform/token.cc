@@ -59,50 +59,32 @@ std::string_view Token::text() const {
     case kInline:
       return {f_.payload.inline_text, f_.text_size};
     case kShared:
-    case kOwned:
+    case kScoped:
       return {f_.payload.heap->data(), f_.payload.heap->size};
   }
   return {};
 }
 
-namespace {
-
-// A heap text holding a copy of `text`.
-Token::HeapText* new_heap_text(std::string_view text) {
-  void* raw = ::operator new(sizeof(Token::HeapText) + text.size());
-  auto* heap = new (raw) Token::HeapText{static_cast<uint32_t>(text.size())};
-  std::memcpy(static_cast<char*>(raw) + sizeof(Token::HeapText), text.data(),
-              text.size());
-  return heap;
-}
-
-}  // namespace
-
 void Token::set_text(std::string_view text) {
-  release();
   if (text.size() <= kInlineCapacity) {
     set_storage(kInline);
     f_.text_size = static_cast<uint8_t>(text.size());
     std::memcpy(f_.payload.inline_text, text.data(), text.size());
     return;
   }
-  f_.payload.heap = new_heap_text(text);
-  set_storage(kOwned);
-}
-
-void Token::clone_owned_text() {
-  const HeapText* theirs = f_.payload.heap;
-  // Owning nothing until the copy exists, should the allocation fail.
-  set_storage(kNoText);
-  f_.payload.heap = new_heap_text({theirs->data(), theirs->size});
-  set_storage(kOwned);
-}
-
-void Token::free_owned_text() noexcept {
-  ::operator delete(const_cast<HeapText*>(f_.payload.heap));
+  f_.payload.heap = TokenTextScope::current().store(text);
+  set_storage(kScoped);
 }
 
 namespace {
+
+// Writes a heap text for `text` at `at`, which has room for it.
+Token::HeapText* write_heap_text(void* at, std::string_view text) {
+  auto* heap = new (at) Token::HeapText{static_cast<uint32_t>(text.size())};
+  std::memcpy(static_cast<char*>(at) + sizeof(Token::HeapText), text.data(),
+              text.size());
+  return heap;
+}
 
 // The shared texts of the process. Only templates' texts come here, so the
 // set is bounded by the program, never by its input.
@@ -113,31 +95,117 @@ const Token::HeapText* shared_text(std::string_view text) {
       *new std::unordered_map<std::string_view, const Token::HeapText*>();
   std::lock_guard lock(mutex);
   if (auto it = texts.find(text); it != texts.end()) return it->second;
-  const Token::HeapText* heap = new_heap_text(text);
+  const Token::HeapText* heap = write_heap_text(
+      ::operator new(sizeof(Token::HeapText) + text.size()), text);
   texts.emplace(std::string_view(heap->data(), heap->size), heap);
   return heap;
 }
 
+thread_local TokenTextScope* current_scope = nullptr;
+
+constexpr size_t kTextBlockSize = 64 * 1024;
+
 }  // namespace
 
 void Token::intern_text() {
-  if (storage() != kOwned) return;
-  const HeapText* shared = shared_text(text());
-  release();
-  f_.payload.heap = shared;
+  if (storage() != kScoped) return;
+  f_.payload.heap = shared_text(text());
   set_storage(kShared);
 }
 
+TokenTextScope::TokenTextScope() : enclosing_(current_scope) {
+  current_scope = this;
+}
+
+TokenTextScope::TokenTextScope(Ambient) {}
+
+TokenTextScope::~TokenTextScope() {
+  if (current_scope == this) current_scope = enclosing_;
+}
+
+TokenTextScope& TokenTextScope::current() {
+  if (current_scope) return *current_scope;
+  thread_local TokenTextScope ambient{Ambient{}};
+  return ambient;
+}
+
+const Token::HeapText* TokenTextScope::store(std::string_view text) {
+  // Whole heap texts, each starting where a `HeapText` may.
+  size_t bytes = sizeof(Token::HeapText) + text.size();
+  bytes =
+      (bytes + alignof(Token::HeapText) - 1) & ~(alignof(Token::HeapText) - 1);
+  if (bytes > left_) {
+    size_t block = std::max(bytes, kTextBlockSize);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+    next_ = blocks_.back().get();
+    left_ = block;
+  }
+  Token::HeapText* heap = write_heap_text(next_, text);
+  next_ += bytes;
+  left_ -= bytes;
+  return heap;
+}
+
+TokenStream::TokenStream(const TokenStream& other) {
+  append_range(other.data_, other.data_ + other.size_);
+}
+
+TokenStream& TokenStream::operator=(const TokenStream& other) {
+  if (this != &other) {
+    size_ = 0;
+    append_range(other.data_, other.data_ + other.size_);
+  }
+  return *this;
+}
+
+TokenStream& TokenStream::operator=(TokenStream&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+void TokenStream::reserve(size_t n) {
+  if (n <= capacity_) return;
+  void* grown = std::realloc(data_, n * sizeof(Token));
+  if (grown == nullptr) throw std::bad_alloc();
+  data_ = static_cast<Token*>(grown);
+  capacity_ = n;
+}
+
+void TokenStream::grow_for(size_t n) {
+  if (size_ + n <= capacity_) return;
+  reserve(std::max({size_ + n, capacity_ * 2, size_t{8}}));
+}
+
+void TokenStream::append_range(const Token* begin, const Token* end) {
+  size_t n = static_cast<size_t>(end - begin);
+  if (n == 0) return;
+  grow_for(n);
+  std::memcpy(static_cast<void*>(data_ + size_), begin, n * sizeof(Token));
+  size_ += n;
+}
+
+void TokenStream::release_storage() noexcept {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
 void TokenStream::intern_texts() {
-  for (Token& t : tokens_) t.intern_text();
+  for (size_t i = 0; i < size_; ++i) data_[i].intern_text();
 }
 
 void TokenStream::push_ident(std::string_view text, Span span, bool raw) {
-  tokens_.push_back(Token::ident(text, span, raw));
+  push_token(Token::ident(text, span, raw));
 }
 
 void TokenStream::push_punct(char ch, Spacing spacing, Span span) {
-  tokens_.push_back(Token::punct(ch, spacing, span));
+  push_token(Token::punct(ch, spacing, span));
 }
 
 void TokenStream::push_puncts(std::string_view chars, Span span) {
@@ -148,50 +216,41 @@ void TokenStream::push_puncts(std::string_view chars, Span span) {
 }
 
 void TokenStream::push_literal(std::string_view text, Span span) {
-  tokens_.push_back(Token::literal(text, span));
+  push_token(Token::literal(text, span));
 }
 
 void TokenStream::push_group(Delimiter delimiter, const TokenStream& inner,
                              Span span) {
   size_t open = open_group(delimiter, span);
-  tokens_.insert(tokens_.end(), inner.tokens_.begin(), inner.tokens_.end());
+  append(inner);
   close_group(open);
 }
 
 void TokenStream::push_group(Delimiter delimiter, TokenStream&& inner,
                              Span span) {
-  if (!tokens_.empty() || inner.tokens_.capacity() < inner.size() + 2) {
-    size_t open = open_group(delimiter, span);
-    append(std::move(inner));
-    close_group(open);
-    return;
-  }
-  // Wrap the inner tokens in their own storage when it has the room.
-  tokens_ = std::move(inner.tokens_);
-  tokens_.insert(tokens_.begin(), Token::open(delimiter, span));
-  close_group(0);
+  size_t open = open_group(delimiter, span);
+  append_reusing(std::move(inner), 1);
+  close_group(open);
 }
 
 size_t TokenStream::open_group(Delimiter delimiter, Span span) {
-  tokens_.push_back(Token::open(delimiter, span));
-  return tokens_.size() - 1;
+  push_token(Token::open(delimiter, span));
+  return size_ - 1;
 }
 
 void TokenStream::close_group(size_t open_index) {
-  close_group(open_index, tokens_[open_index].f_.span);
+  close_group(open_index, data_[open_index].f_.span);
 }
 
 void TokenStream::close_group(size_t open_index, Span close_span) {
-  Token& open = tokens_[open_index];
-  open.f_.payload.inner_len =
-      static_cast<uint32_t>(tokens_.size() - open_index - 1);
-  tokens_.push_back(
-      Token::group_token(TokenKind::Close, open.delimiter(), close_span));
+  Token& open = data_[open_index];
+  open.f_.payload.inner_len = static_cast<uint32_t>(size_ - open_index - 1);
+  push_token(Token::group_token(TokenKind::Close, data_[open_index].delimiter(),
+                                close_span));
 }
 
 void TokenStream::append(const TokenStream& other, size_t begin, size_t end) {
-  tokens_.insert(tokens_.end(), other.tokens_.begin() + begin,
-                 other.tokens_.begin() + end);
+  append_range(other.data_ + begin, other.data_ + end);
 }
 
 void TokenStream::append(const TokenStream& other) {
@@ -199,50 +258,50 @@ void TokenStream::append(const TokenStream& other) {
 }
 
 void TokenStream::append(TokenStream&& other) {
-  // Taking over the other vector keeps whatever room this one reserved only
+  // Taking over the other storage keeps whatever room this one reserved only
   // when the other has as much.
-  if (tokens_.empty() && other.tokens_.capacity() >= tokens_.capacity()) {
-    tokens_ = std::move(other.tokens_);
+  if (size_ == 0 && other.capacity_ >= capacity_) {
+    *this = std::move(other);
     return;
   }
-  tokens_.insert(tokens_.end(), std::make_move_iterator(other.tokens_.begin()),
-                 std::make_move_iterator(other.tokens_.end()));
-  // Give the emptied storage back now rather than when `other` goes.
-  std::vector<Token>().swap(other.tokens_);
+  append_range(other.data_, other.data_ + other.size_);
+  // Give the other storage back now rather than when `other` goes.
+  other.release_storage();
 }
 
 void TokenStream::append_reusing(TokenStream&& other, size_t room_after) {
-  size_t needed = size() + other.size() + room_after;
-  if (other.size() <= size() || other.tokens_.capacity() < needed) {
-    tokens_.reserve(needed);
+  if (other.size_ <= size_) {
     append(std::move(other));
     return;
   }
-  other.tokens_.insert(other.tokens_.begin(),
-                       std::make_move_iterator(tokens_.begin()),
-                       std::make_move_iterator(tokens_.end()));
-  tokens_ = std::move(other.tokens_);
-  other.tokens_.clear();
+  // Put this stream's tokens in front of the other's, in its storage, grown
+  // in place where the allocator can.
+  other.reserve(size_ + other.size_ + room_after);
+  std::memmove(static_cast<void*>(other.data_ + size_), other.data_,
+               other.size_ * sizeof(Token));
+  std::memcpy(static_cast<void*>(other.data_), data_, size_ * sizeof(Token));
+  other.size_ += size_;
+  *this = std::move(other);
 }
 
 TokenStream TokenStream::group_inner(size_t i) const {
-  return slice(i + 1, i + 1 + tokens_[i].inner_len());
+  return slice(i + 1, i + 1 + data_[i].inner_len());
 }
 
 TokenStream TokenStream::slice(size_t begin, size_t end) const {
   TokenStream out;
-  out.tokens_.assign(tokens_.begin() + begin, tokens_.begin() + end);
+  out.append_range(data_ + begin, data_ + end);
   return out;
 }
 
 size_t TokenStream::tree_count() const {
   size_t n = 0;
-  for (size_t i = 0; i < tokens_.size(); i = tree_end(i)) ++n;
+  for (size_t i = 0; i < size_; i = tree_end(i)) ++n;
   return n;
 }
 
 void TokenStream::set_span(Span span) {
-  for (Token& t : tokens_) t.f_.span = span;
+  for (size_t i = 0; i < size_; ++i) data_[i].f_.span = span;
 }
 
 namespace {

@@ -10,8 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -61,28 +66,10 @@ enum class TokenKind : uint8_t { Ident, Punct, Literal, Open, Close };
 //
 // A text of up to eight bytes is stored in the token itself; a longer one is
 // either a shared text that lives for the whole process (the texts of
-// templates, see `intern_texts`) or a heap copy that the token owns.
+// templates, see `intern_texts`) or kept by the `TokenTextScope` open where
+// the token was made. Tokens are plain values: copying one copies 24 bytes.
 class Token {
  public:
-  Token() = default;
-  Token(const Token& other) { copy_from(other); }
-  Token(Token&& other) noexcept { steal_from(other); }
-  Token& operator=(const Token& other) {
-    if (this != &other) {
-      release();
-      copy_from(other);
-    }
-    return *this;
-  }
-  Token& operator=(Token&& other) noexcept {
-    if (this != &other) {
-      release();
-      steal_from(other);
-    }
-    return *this;
-  }
-  ~Token() { release(); }
-
   // An identifier token; `text` without any `r#`.
   static Token ident(std::string_view text, Span span, bool raw = false);
   static Token punct(char ch, Spacing spacing, Span span);
@@ -144,7 +131,7 @@ class Token {
   static Token group_token(TokenKind kind, Delimiter delimiter, Span span,
                            uint32_t inner_len = 0);
 
-  enum Storage : uint8_t { kNoText = 0, kInline = 1, kShared = 2, kOwned = 3 };
+  enum Storage : uint8_t { kNoText = 0, kInline = 1, kShared = 2, kScoped = 3 };
   static constexpr uint8_t kJoint = 1;
   static constexpr uint8_t kRaw = 2;
   static constexpr int kDelimiterShift = 2;
@@ -159,22 +146,6 @@ class Token {
         static_cast<uint8_t>((f_.bits & 0x0f) | (storage << kStorageShift));
   }
   void set_text(std::string_view text);
-  void copy_from(const Token& other) {
-    copy_fields(other);
-    if (storage() == kOwned) clone_owned_text();
-  }
-  void steal_from(Token& other) noexcept {
-    copy_fields(other);
-    other.set_storage(kNoText);
-  }
-  void release() noexcept {
-    if (storage() == kOwned) free_owned_text();
-    set_storage(kNoText);
-  }
-  void copy_fields(const Token& other) { f_ = other.f_; }
-  // After `copy_fields` from a token that owns its text: a copy of its own.
-  void clone_owned_text();
-  void free_owned_text() noexcept;
 
   // All of a token's state, trivially copyable so that moving a token is
   // one copy of 24 bytes.
@@ -187,15 +158,49 @@ class Token {
     union Payload {
       uint32_t inner_len;
       char inline_text[kInlineCapacity];
-      const HeapText* heap;  // shared or owned
+      const HeapText* heap;  // shared or scoped
     } payload{0};
   } f_;
 };
 static_assert(sizeof(Token) == 24);
+static_assert(std::is_trivially_copyable_v<Token>);
+
+// Keeps the longer texts of the tokens made on this thread while it lives,
+// and frees them when it ends; scopes nest. The C entry opens one around
+// each expansion, so nothing an expansion makes outlives it. Without a scope,
+// texts live as long as their thread.
+class TokenTextScope {
+ public:
+  TokenTextScope();
+  ~TokenTextScope();
+  TokenTextScope(const TokenTextScope&) = delete;
+  TokenTextScope& operator=(const TokenTextScope&) = delete;
+
+  // Where the texts made now go.
+  static TokenTextScope& current();
+  const Token::HeapText* store(std::string_view text);
+
+ private:
+  struct Ambient {};
+  explicit TokenTextScope(Ambient);
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  size_t left_ = 0;
+  TokenTextScope* enclosing_ = nullptr;
+};
 
 class TokenStream {
  public:
   TokenStream() = default;
+  TokenStream(const TokenStream& other);
+  TokenStream(TokenStream&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  TokenStream& operator=(const TokenStream& other);
+  TokenStream& operator=(TokenStream&& other) noexcept;
+  ~TokenStream() { std::free(data_); }
 
   // Builders. Each appends one token tree.
   void push_ident(std::string_view text, Span span, bool raw = false);
@@ -222,25 +227,27 @@ class TokenStream {
   // large value then costs no second copy of the value.
   void append_reusing(TokenStream&& other, size_t room_after);
   // Appends a raw token; the caller keeps groups balanced.
-  void push_token(Token token) { tokens_.push_back(std::move(token)); }
+  void push_token(const Token& token) {
+    if (size_ == capacity_) grow_for(1);
+    data_[size_++] = token;
+  }
   void push_token(const Token& token, Span span) {
-    tokens_.push_back(token);
-    tokens_.back().f_.span = span;
+    push_token(token);
+    data_[size_ - 1].f_.span = span;
   }
 
-  void reserve(size_t n) { tokens_.reserve(n); }
-  size_t capacity() const { return tokens_.capacity(); }
-  bool empty() const { return tokens_.empty(); }
-  size_t size() const { return tokens_.size(); }
-  const Token& operator[](size_t i) const { return tokens_[i]; }
-  Token& operator[](size_t i) { return tokens_[i]; }
-  Token& back() { return tokens_.back(); }
-  const std::vector<Token>& tokens() const { return tokens_; }
+  void reserve(size_t n);
+  size_t capacity() const { return capacity_; }
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  const Token& operator[](size_t i) const { return data_[i]; }
+  Token& operator[](size_t i) { return data_[i]; }
+  Token& back() { return data_[size_ - 1]; }
+  std::span<const Token> tokens() const { return {data_, size_}; }
 
   // Index just past the token tree that starts at `i`.
   size_t tree_end(size_t i) const {
-    return tokens_[i].is_open() ? i + tokens_[i].f_.payload.inner_len + 2
-                                : i + 1;
+    return data_[i].is_open() ? i + data_[i].f_.payload.inner_len + 2 : i + 1;
   }
   // The inner tokens of the group that opens at `i`, as a new stream.
   TokenStream group_inner(size_t i) const;
@@ -255,7 +262,15 @@ class TokenStream {
   void intern_texts();
 
  private:
-  std::vector<Token> tokens_;
+  // Makes room for `n` more tokens. The storage grows with `realloc`, which
+  // moves large blocks by remapping their pages rather than copying them.
+  void grow_for(size_t n);
+  void append_range(const Token* begin, const Token* end);
+  void release_storage() noexcept;
+
+  Token* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
 };
 
 // Renders tokens as source text: one space between tokens, none after a
