@@ -279,7 +279,9 @@ void TokenStream::append_reusing(TokenStream&& other, size_t room_after) {
   other.reserve(size_ + other.size_ + room_after);
   std::memmove(static_cast<void*>(other.data_ + size_), other.data_,
                other.size_ * sizeof(Token));
-  std::memcpy(static_cast<void*>(other.data_), data_, size_ * sizeof(Token));
+  if (size_ > 0) {
+    std::memcpy(static_cast<void*>(other.data_), data_, size_ * sizeof(Token));
+  }
   other.size_ += size_;
   *this = std::move(other);
 }
