@@ -33,6 +33,17 @@ TEST(Token, TextsOfEveryLengthSurviveCopiesAndMoves) {
   }
 }
 
+// What templates keep must not point into the scope it was lexed in.
+TEST(Token, InternedTextsOutliveTheirScope) {
+  Token kept;
+  {
+    TokenTextScope scope;
+    kept = Token::ident("a_rather_long_name", Span::call_site());
+    kept.intern_text();
+  }
+  EXPECT_EQ(kept.text(), "a_rather_long_name");
+}
+
 TEST(Token, FlagsStayApart) {
   Token raw = Token::ident("a_long_identifier", Span::mixed_site(), true);
   EXPECT_TRUE(raw.raw());
