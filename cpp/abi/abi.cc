@@ -82,6 +82,8 @@ extern "C" int32_t quarvel_expand(uint32_t macro_number, const uint8_t* input,
   *output = nullptr;
   *output_len = 0;
   if (input == nullptr && input_len != 0) return 1;
+  // Every token text this expansion makes goes when it returns.
+  qv::TokenTextScope texts;
   std::optional<std::vector<uint8_t>> encoded =
       qv::encoded_expansion(macro_number, {input, input_len});
   if (!encoded) return 1;

@@ -17,7 +17,7 @@ namespace qv::wire {
 namespace {
 
 // The only read of a token's text in this file.
-std::string_view text_of(const Token& token) { return token.text; }
+std::string_view text_of(const Token& token) { return token.text(); }
 
 // Reads a buffer front to back; every read checks the remaining length
 // first, so no length field can make it read or allocate past the end.
@@ -96,39 +96,31 @@ Result<Delimiter> read_delimiter(Reader& in) {
   return static_cast<Delimiter>(*byte);
 }
 
-// One token without its span; a `Close` token's delimiter and the `Open`
-// token's `inner_len` are filled in by the caller.
+// One token without its span; the caller closes groups.
 Result<Token> read_token(Reader& in) {
   std::optional<uint8_t> tag = in.u8();
   if (!tag) return malformed(in, "missing token kind");
-  Token token;
   switch (static_cast<TokenTag>(*tag)) {
     case TokenTag::Ident: {
-      token.kind = TokenKind::Ident;
-      QV_TRY_ASSIGN(token.raw, read_flag(in, "bad raw flag"));
-      QV_TRY_ASSIGN(token.text, read_text(in, "truncated identifier"));
-      return token;
+      QV_TRY_ASSIGN(bool raw, read_flag(in, "bad raw flag"));
+      QV_TRY_ASSIGN(std::string text, read_text(in, "truncated identifier"));
+      return Token::ident(text, Span(), raw);
     }
     case TokenTag::Punct: {
-      token.kind = TokenKind::Punct;
-      QV_TRY_ASSIGN(token.ch, read_punct_char(in));
+      QV_TRY_ASSIGN(char ch, read_punct_char(in));
       QV_TRY_ASSIGN(bool joint, read_flag(in, "bad spacing"));
-      token.spacing = joint ? Spacing::Joint : Spacing::Alone;
-      return token;
+      return Token::punct(ch, joint ? Spacing::Joint : Spacing::Alone, Span());
     }
     case TokenTag::Literal: {
-      token.kind = TokenKind::Literal;
-      QV_TRY_ASSIGN(token.text, read_text(in, "truncated literal"));
-      return token;
+      QV_TRY_ASSIGN(std::string text, read_text(in, "truncated literal"));
+      return Token::literal(text, Span());
     }
     case TokenTag::Open: {
-      token.kind = TokenKind::Open;
-      QV_TRY_ASSIGN(token.delimiter, read_delimiter(in));
-      return token;
+      QV_TRY_ASSIGN(Delimiter delimiter, read_delimiter(in));
+      return Token::open(delimiter, Span());
     }
     case TokenTag::Close:
-      token.kind = TokenKind::Close;
-      return token;
+      return Token::close(Delimiter::None, Span());
     case TokenTag::Text:
     case TokenTag::Input:
       break;
@@ -200,18 +192,21 @@ Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans,
       continue;
     }
     QV_TRY_ASSIGN(Token token, read_token(in));
+    std::optional<size_t> closed;
     if (token.is_close()) {
       if (open_groups.empty()) return malformed(in, "unbalanced close");
-      size_t open = open_groups.back();
+      closed = open_groups.back();
       open_groups.pop_back();
-      out[open].inner_len = static_cast<uint32_t>(index - open - 1);
-      token.delimiter = out[open].delimiter;
     }
+    Span span = Span::input(static_cast<uint32_t>(index));
     if (with_spans) {
-      QV_TRY_ASSIGN(token.span, read_span(in));
-    } else {
-      token.span = Span::input(static_cast<uint32_t>(index));
+      QV_TRY_ASSIGN(span, read_span(in));
     }
+    if (closed) {
+      out.close_group(*closed, span);
+      continue;
+    }
+    token.set_span(span);
     if (token.is_open()) open_groups.push_back(index);
     out.push_token(std::move(token));
   }
@@ -239,16 +234,16 @@ void put_tag(std::vector<uint8_t>& out, TokenTag tag) {
 }
 
 void put_token(std::vector<uint8_t>& out, const Token& token) {
-  switch (token.kind) {
+  switch (token.kind()) {
     case TokenKind::Ident:
       put_tag(out, TokenTag::Ident);
-      put_u8(out, token.raw ? 1 : 0);
+      put_u8(out, token.raw() ? 1 : 0);
       put_text(out, text_of(token));
       break;
     case TokenKind::Punct:
       put_tag(out, TokenTag::Punct);
-      put_u8(out, static_cast<uint8_t>(token.ch));
-      put_u8(out, token.spacing == Spacing::Joint ? 1 : 0);
+      put_u8(out, static_cast<uint8_t>(token.ch()));
+      put_u8(out, token.spacing() == Spacing::Joint ? 1 : 0);
       break;
     case TokenKind::Literal:
       put_tag(out, TokenTag::Literal);
@@ -256,7 +251,7 @@ void put_token(std::vector<uint8_t>& out, const Token& token) {
       break;
     case TokenKind::Open:
       put_tag(out, TokenTag::Open);
-      put_u8(out, static_cast<uint8_t>(token.delimiter));
+      put_u8(out, static_cast<uint8_t>(token.delimiter()));
       break;
     case TokenKind::Close:
       put_tag(out, TokenTag::Close);
@@ -316,9 +311,9 @@ class TextRuns {
       const Token& token = tokens[i];
       if (!glued) out.push_back(' ');
       glued = false;
-      switch (token.kind) {
+      switch (token.kind()) {
         case TokenKind::Ident:
-          if (token.raw) out.insert(out.end(), {'r', '#'});
+          if (token.raw()) out.insert(out.end(), {'r', '#'});
           [[fallthrough]];
         case TokenKind::Literal: {
           std::string_view text = text_of(token);
@@ -326,14 +321,14 @@ class TextRuns {
           break;
         }
         case TokenKind::Punct:
-          out.push_back(static_cast<uint8_t>(token.ch));
-          glued = token.spacing == Spacing::Joint;
+          out.push_back(static_cast<uint8_t>(token.ch()));
+          glued = token.spacing() == Spacing::Joint;
           break;
         case TokenKind::Open:
-          out.push_back(open_char(token.delimiter));
+          out.push_back(open_char(token.delimiter()));
           break;
         case TokenKind::Close:
-          out.push_back(close_char(token.delimiter));
+          out.push_back(close_char(token.delimiter()));
           break;
       }
     }
@@ -344,8 +339,8 @@ class TextRuns {
   // same of token `i + 1`.
   bool token_fits(size_t i, bool next_fits) const {
     const Token& token = tokens_[i];
-    if (token.span != Span::call_site()) return false;
-    switch (token.kind) {
+    if (token.span() != Span::call_site()) return false;
+    switch (token.kind()) {
       case TokenKind::Ident:
         return plain_ident(token);
       case TokenKind::Literal:
@@ -356,22 +351,23 @@ class TextRuns {
                                      : nullptr);
       case TokenKind::Open:
       case TokenKind::Close:
-        return token.delimiter != Delimiter::None;
+        return token.delimiter() != Delimiter::None;
     }
     return false;
   }
 
   // `next` is the following token when it fits in a run, else null.
   static bool punct_fits(const Token& punct, const Token* next) {
-    bool joint = punct.spacing == Spacing::Joint;
-    if (punct.ch == '\'') {
-      return joint && next != nullptr && next->is_ident() && !next->raw;
+    bool joint = punct.spacing() == Spacing::Joint;
+    if (punct.ch() == '\'') {
+      return joint && next != nullptr && next->is_ident() && !next->raw();
     }
     if (!joint) return true;
-    if (next == nullptr || next->kind != TokenKind::Punct || next->ch == '\'') {
+    if (next == nullptr || next->kind() != TokenKind::Punct ||
+        next->ch() == '\'') {
       return false;
     }
-    return !(punct.ch == '/' && (next->ch == '/' || next->ch == '*'));
+    return !(punct.ch() == '/' && (next->ch() == '/' || next->ch() == '*'));
   }
 
   static bool plain_ident(const Token& token) {
@@ -380,7 +376,7 @@ class TextRuns {
     for (char c : text) {
       if (!is_ascii_word(c)) return false;
     }
-    if (!token.raw) return true;
+    if (!token.raw()) return true;
     for (std::string_view never_raw : {"_", "crate", "self", "Self", "super"}) {
       if (text == never_raw) return false;
     }
@@ -504,9 +500,9 @@ class InputCopies {
       uint32_t at = kNone;
       if (token.is_close()) {
         if (i > 0 && source[i - 1] != kNone) at = source[i - 1] + 1;
-      } else if (token.span.kind == Span::Kind::Input &&
-                 token.span.lo == token.span.hi) {
-        at = token.span.lo;
+      } else if (token.span().kind == Span::Kind::Input &&
+                 token.span().lo == token.span().hi) {
+        at = token.span().lo;
       }
       if (at < input.size() && same_token(token, input[at])) source[i] = at;
       opens_before_[i + 1] = opens_before_[i] + (token.is_open() ? 1 : 0);
@@ -521,7 +517,7 @@ class InputCopies {
 
   bool is_copied_group(size_t i) const {
     const Token& token = tokens_[i];
-    if (!token.is_open() || token.inner_len == 0) return false;
+    if (!token.is_open() || token.inner_len() == 0) return false;
     size_t end = tokens_.tree_end(i);
     return copied_len_[i] >= end - i &&
            opens_before_[end] - opens_before_[i] == 1;
@@ -529,18 +525,18 @@ class InputCopies {
 
  private:
   static bool same_token(const Token& a, const Token& b) {
-    if (a.kind != b.kind) return false;
-    switch (a.kind) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
       case TokenKind::Ident:
-        return a.raw == b.raw && text_of(a) == text_of(b);
+        return a.raw() == b.raw() && text_of(a) == text_of(b);
       case TokenKind::Literal:
         return text_of(a) == text_of(b);
       case TokenKind::Punct:
-        return a.ch == b.ch && a.spacing == b.spacing;
+        return a.ch() == b.ch() && a.spacing() == b.spacing();
       case TokenKind::Open:
-        return a.delimiter == b.delimiter && a.inner_len == b.inner_len;
+        return a.delimiter() == b.delimiter() && a.inner_len() == b.inner_len();
       case TokenKind::Close:
-        return a.delimiter == b.delimiter;
+        return a.delimiter() == b.delimiter();
     }
     return false;
   }
@@ -598,7 +594,7 @@ std::vector<uint8_t> encode_output(const TokenStream& tokens,
   while (i < tokens.size()) {
     if (copies.is_copied_group(i)) {
       put_tag(out, TokenTag::Input);
-      put_u32(out, tokens[i].span.lo);
+      put_u32(out, tokens[i].span().lo);
       i = tokens.tree_end(i);
       continue;
     }
@@ -616,7 +612,7 @@ std::vector<uint8_t> encode_output(const TokenStream& tokens,
     end = std::max(end, i + 1);
     for (; i < end; ++i) {
       put_token(out, tokens[i]);
-      put_span(out, tokens[i].span);
+      put_span(out, tokens[i].span());
     }
   }
   return out;

@@ -62,7 +62,7 @@ bool wraps_one_type(const TokenStream& tokens, TreeRange range) {
   const Token* group = sole_group(tokens, range);
   if (group == nullptr) return false;
   TreeRange inner = inner_of_group(range);
-  switch (group->delimiter) {
+  switch (group->delimiter()) {
     case Delimiter::Parenthesis:
       // The type was parsed already, so a parenthesis holds a list of types:
       // a single tree is one type, and several trees are one type unless
@@ -101,7 +101,8 @@ size_t array_semicolon(const TokenStream& tokens, TreeRange inner) {
 bool is_slice_type(const TypeNode& ty) {
   TreeRange whole{0, ty.tokens.size()};
   const Token* group = sole_group(ty.tokens, whole);
-  if (group == nullptr || group->delimiter != Delimiter::Bracket) return false;
+  if (group == nullptr || group->delimiter() != Delimiter::Bracket)
+    return false;
   TreeRange inner = inner_of_group(whole);
   return array_semicolon(ty.tokens, inner) == inner.end;
 }
@@ -113,7 +114,7 @@ std::optional<TypeNode> element_type(const TypeNode& field_ty, bool is_last) {
   const TokenStream& tokens = field_ty.tokens;
   TreeRange stripped = strip_range(tokens);
   const Token* group = sole_group(tokens, stripped);
-  if (group == nullptr || group->delimiter != Delimiter::Bracket) {
+  if (group == nullptr || group->delimiter() != Delimiter::Bracket) {
     return type_of_range(tokens, stripped);
   }
   TreeRange inner = inner_of_group(stripped);
@@ -130,7 +131,7 @@ const Token* bare_ident(const TypeNode& ty) {
 
 bool names_parameter(const TypeNode& stripped, const Token& param) {
   const Token* ident = bare_ident(stripped);
-  return ident != nullptr && ident->text == param.text;
+  return ident != nullptr && ident->text() == param.text();
 }
 
 BoundPredicate reparse_predicate(const TokenStream& tokens) {

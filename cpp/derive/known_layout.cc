@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ident.h"
 #include "platform/quote.h"
-#include "util/ident.h"
 
 namespace qv::derive::known_layout {
 
@@ -15,7 +15,7 @@ namespace {
 // `__Quarvel_Field_NAME` at the span of the input's identifier.
 Token field_marker(const Ctx& ctx, const FieldEntry& field) {
   return Token::ident("__Quarvel_Field_" + to_ident_str(field.name),
-                      ctx.ast.ident.span);
+                      ctx.ast.ident.span());
 }
 
 // `#core::num::NonZeroUsize::new(#n as usize)`, or `None` without a value.

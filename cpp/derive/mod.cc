@@ -12,8 +12,7 @@ namespace {
 
 // `impl #impl_generics #core::#core_trait for #Ident #ty_generics where
 // Self: #crate::IntoBytes + #crate::Immutable, #where_predicates { #body }`
-TokenStream byte_impl(const Ctx& ctx, std::string_view core_trait,
-                      TokenStream body) {
+TokenStream byte_impl(const Ctx& ctx, Template core_trait, TokenStream body) {
   const GenericsDecl& generics = ctx.ast.generics;
   const auto& where = generics.where_clause;
   return quote(

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "derive/project_internal.h"
+#include "platform/ident.h"
 #include "platform/quote.h"
 #include "repr/repr.h"
-#include "util/ident.h"
 #include "util/impl_block.h"
 
 namespace qv::derive::project {

@@ -9,9 +9,9 @@
 
 #include "derive/project.h"
 #include "derive/project_internal.h"
+#include "platform/ident.h"
 #include "platform/quote.h"
 #include "repr/repr.h"
-#include "util/ident.h"
 #include "util/impl_block.h"
 #include "util/tag_enum.h"
 
@@ -23,7 +23,7 @@ namespace {
 
 Token variant_named(std::string_view prefix, const Token& variant) {
   return Token::ident(std::string(prefix) + to_ident_str(variant),
-                      variant.span);
+                      variant.span());
 }
 
 bool is_unit(const VariantDecl& variant) {

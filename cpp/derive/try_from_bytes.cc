@@ -8,9 +8,9 @@
 
 #include "derive/project.h"
 #include "invariant/invariant.h"
+#include "platform/ident.h"
 #include "platform/quote.h"
 #include "util/data.h"
-#include "util/ident.h"
 #include "util/impl_block.h"
 
 namespace qv::derive::try_from_bytes {

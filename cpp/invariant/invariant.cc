@@ -2,8 +2,8 @@
 // binding the fields that the expressions name.
 #include "invariant/invariant.h"
 
+#include "platform/ident.h"
 #include "platform/quote.h"
-#include "util/ident.h"
 
 namespace qv::invariant {
 
@@ -14,7 +14,7 @@ constexpr std::string_view kOnlyNamedFields =
 
 Span span_of(const ExprNode& expr) {
   const TokenStream& t = expr.tokens;
-  return t[0].span.join(t[t.size() - 1].span);
+  return t[0].span().join(t[t.size() - 1].span());
 }
 
 // The first invariant of the fields, or nullopt.
@@ -112,10 +112,10 @@ TokenStream bind_fields(
     const Token& declared = *field->ident;
     bind(declared, binding);
     Token at_call_site = declared;
-    at_call_site.span = Span::call_site();
+    at_call_site.set_span(Span::call_site());
     bind(at_call_site, binding);
     for (const Token& ident : named) {
-      if (ident.text == declared.text) bind(ident, binding);
+      if (ident.text() == declared.text()) bind(ident, binding);
     }
   }
   TokenStream out;

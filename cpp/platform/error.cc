@@ -12,7 +12,7 @@ ExpansionError ExpansionError::spanning(const TokenStream& tokens,
                                         std::string message) {
   if (tokens.empty())
     return ExpansionError(Span::call_site(), std::move(message));
-  return ExpansionError(tokens[0].span, tokens[tokens.size() - 1].span,
+  return ExpansionError(tokens[0].span(), tokens[tokens.size() - 1].span(),
                         std::move(message));
 }
 
@@ -75,7 +75,7 @@ std::vector<FoundCompileError> find_compile_errors(const TokenStream& tokens) {
       continue;
     }
     if (std::optional<StrLiteral> lit = parse_str_literal(tokens[i + 3])) {
-      out.push_back({tokens[i].span, lit->value});
+      out.push_back({tokens[i].span(), lit->value});
     }
   }
   return out;

@@ -14,6 +14,14 @@
 namespace qv {
 namespace {
 
+// `text` in backticks, for messages.
+std::string backticked(std::string_view text) {
+  std::string out = "`";
+  out += text;
+  out += '`';
+  return out;
+}
+
 // ---- Characters -------------------------------------------------------------
 
 // What `decode_at` gives past the end of the text.
@@ -421,7 +429,11 @@ class Lexer {
     return Unexpected(LexError{where_.at(offset), std::move(message)});
   }
 
+  // The span of the next token.
+  Span next_span() const;
   void emit(Token token, SourcePos pos);
+  // Closes the group whose `Open` token is at `open_index`.
+  void emit_close(size_t open_index, SourcePos pos);
   void emit_punct(char ch, Spacing spacing, SourcePos pos);
   void emit_ident(std::string_view text, bool raw, SourcePos pos);
   void emit_literal(size_t begin, size_t end);
@@ -469,35 +481,33 @@ Expected<LexedSource, LexError> Lexer::run() {
   return std::move(out_);
 }
 
+Span Lexer::next_span() const {
+  return fixed_span_ ? *fixed_span_
+                     : Span::input(static_cast<uint32_t>(out_.tokens.size()));
+}
+
 void Lexer::emit(Token token, SourcePos pos) {
-  token.span = fixed_span_
-                   ? *fixed_span_
-                   : Span::input(static_cast<uint32_t>(out_.tokens.size()));
+  token.set_span(next_span());
   out_.tokens.push_token(std::move(token));
   out_.positions.push_back(pos);
 }
 
+void Lexer::emit_close(size_t open_index, SourcePos pos) {
+  out_.tokens.close_group(open_index, next_span());
+  out_.positions.push_back(pos);
+}
+
 void Lexer::emit_punct(char ch, Spacing spacing, SourcePos pos) {
-  Token token;
-  token.kind = TokenKind::Punct;
-  token.ch = ch;
-  token.spacing = spacing;
-  emit(std::move(token), pos);
+  emit(Token::punct(ch, spacing, Span()), pos);
 }
 
 void Lexer::emit_ident(std::string_view text, bool raw, SourcePos pos) {
-  Token token;
-  token.kind = TokenKind::Ident;
-  token.raw = raw;
-  token.text = text;
-  emit(std::move(token), pos);
+  emit(Token::ident(text, Span(), raw), pos);
 }
 
 void Lexer::emit_literal(size_t begin, size_t end) {
-  Token token;
-  token.kind = TokenKind::Literal;
-  token.text = text_.substr(begin, end - begin);
-  emit(std::move(token), where_.at(begin));
+  emit(Token::literal(text_.substr(begin, end - begin), Span()),
+       where_.at(begin));
   pos_ = end;
 }
 
@@ -507,21 +517,12 @@ void Lexer::emit_doc_comment(bool inner, const std::string& value,
                              SourcePos pos) {
   emit_punct('#', inner ? Spacing::Joint : Spacing::Alone, pos);
   if (inner) emit_punct('!', Spacing::Alone, pos);
-  Token open;
-  open.kind = TokenKind::Open;
-  open.delimiter = Delimiter::Bracket;
-  open.inner_len = 3;
-  emit(open, pos);
+  size_t open = out_.tokens.size();
+  emit(Token::open(Delimiter::Bracket, Span()), pos);
   emit_ident("doc", false, pos);
   emit_punct('=', Spacing::Alone, pos);
-  Token literal;
-  literal.kind = TokenKind::Literal;
-  literal.text = string_literal_text(value);
-  emit(std::move(literal), pos);
-  Token close = open;
-  close.kind = TokenKind::Close;
-  close.inner_len = 0;
-  emit(std::move(close), pos);
+  emit(Token::literal(string_literal_text(value), Span()), pos);
+  emit_close(open, pos);
 }
 
 Lexer::Step Lexer::lex_next() {
@@ -622,8 +623,7 @@ Lexer::Step Lexer::raw_identifier() {
   size_t end = eat_ident_continue(start + 2);
   std::string_view name = text_.substr(start + 2, end - (start + 2));
   if (is_reserved_raw_name(name)) {
-    return error_at(start,
-                    "`" + std::string(name) + "` cannot be a raw identifier");
+    return error_at(start, backticked(name) + " cannot be a raw identifier");
   }
   emit_ident(name, true, where_.at(start));
   pos_ = end;
@@ -738,8 +738,7 @@ Lexer::Step Lexer::quote() {
     size_t end = eat_ident_continue(p + 2);
     std::string_view name = text_.substr(p + 2, end - (p + 2));
     if (is_reserved_raw_name(name)) {
-      return error_at(start,
-                      "`" + std::string(name) + "` cannot be a raw lifetime");
+      return error_at(start, backticked(name) + " cannot be a raw lifetime");
     }
     emit_punct('\'', Spacing::Joint, tick_pos);
     emit_ident(name, true, where_.at(p));
@@ -865,10 +864,7 @@ Lexer::Step Lexer::punct() {
 Lexer::Step Lexer::open_group(Delimiter delimiter) {
   SourcePos pos = where_.at(pos_);
   open_.push_back(OpenGroup{out_.tokens.size(), delimiter, pos});
-  Token open;
-  open.kind = TokenKind::Open;
-  open.delimiter = delimiter;
-  emit(std::move(open), pos);
+  emit(Token::open(delimiter, Span()), pos);
   ++pos_;
   return {};
 }
@@ -884,12 +880,7 @@ Lexer::Step Lexer::close_group(Delimiter delimiter) {
                               closing_text(group.delimiter) + "`");
   }
   open_.pop_back();
-  out_.tokens[group.index].inner_len =
-      static_cast<uint32_t>(out_.tokens.size() - group.index - 1);
-  Token close;
-  close.kind = TokenKind::Close;
-  close.delimiter = delimiter;
-  emit(std::move(close), where_.at(pos_));
+  emit_close(group.index, where_.at(pos_));
   ++pos_;
   return {};
 }

@@ -191,7 +191,7 @@ std::optional<std::string> raw_string_value(std::string_view text) {
 
 std::optional<IntLiteral> parse_int_literal(const Token& token) {
   if (!token.is_literal()) return std::nullopt;
-  std::string_view text = token.text;
+  std::string_view text = token.text();
   if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
   int base = 10;
   size_t i = 0;
@@ -259,7 +259,7 @@ std::optional<uint64_t> IntLiteral::value_u64() const {
 
 std::optional<StrLiteral> parse_str_literal(const Token& token) {
   if (!token.is_literal()) return std::nullopt;
-  std::string_view text = token.text;
+  std::string_view text = token.text();
   std::optional<std::string> value;
   if (text.starts_with('"')) {
     value = plain_string_value(text);

@@ -29,7 +29,7 @@ Result<TokenStream> skip_meta_value(Cursor& c, MetaPlace place) {
   }
   if (place == MetaPlace::Attribute) {
     if (!parsed) return fail(std::move(parsed.error()));
-    return fail(expr.token().span, "unexpected token");
+    return fail(expr.token().span(), "unexpected token");
   }
   while (!at_item_end(c, place)) c.bump();
   return c.since(start);
@@ -70,19 +70,19 @@ Result<MetaItem> parse_meta_item(Cursor& c, MetaPlace place) {
     const Token& open = c.token();
     const Token& close = (*c.stream)[c.stream->tree_end(c.pos) - 1];
     item.form = MetaItem::Form::List;
-    item.delimiter = open.delimiter;
-    item.list_span = open.span.join(close.span);
+    item.delimiter = open.delimiter();
+    item.list_span = open.span().join(close.span());
     item.list = c.stream->group_inner(c.pos);
     c.bump();
   } else if (c.is_lone_eq()) {
     item.form = MetaItem::Form::NameValue;
-    item.eq_span = c.token().span;
+    item.eq_span = c.token().span();
     c.bump();
     QV_TRY_ASSIGN(item.value, skip_meta_value(c, place));
   }
   if (!at_item_end(c, place)) {
     if (place == MetaPlace::ListItem) return error_expected(c, "`,`");
-    return fail(c.token().span, "unexpected token");
+    return fail(c.token().span(), "unexpected token");
   }
   item.tokens = c.since(start);
   return item;
@@ -96,7 +96,7 @@ Result<std::vector<AttributeNode>> parse_outer_attrs(Cursor& c) {
     size_t start = c.pos;
     const Token* next = c.peek(1);
     if (next != nullptr && next->is_punct('!')) {
-      return fail(c.token().span, "inner attributes are not allowed here");
+      return fail(c.token().span(), "inner attributes are not allowed here");
     }
     c.bump();
     if (!c.is_group(Delimiter::Bracket)) return error_expected(c, "`[`");

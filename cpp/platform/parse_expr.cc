@@ -36,7 +36,7 @@ size_t binary_op_len(const Cursor& c) {
     // `=>` and `->` are tokens of their own, not `=` or `-` and more.
     const Token& last = *c.peek(op.size() - 1);
     const Token* next = c.peek(op.size());
-    if (op.size() == 1 && last.spacing == Spacing::Joint && next != nullptr &&
+    if (op.size() == 1 && last.spacing() == Spacing::Joint && next != nullptr &&
         next->is_punct('>') && (op == "=" || op == "-")) {
       return 0;
     }
@@ -55,19 +55,19 @@ size_t range_op_len(const Cursor& c) {
 bool can_start_operand(const Cursor& c, ExprOptions options) {
   if (c.at_end()) return false;
   const Token& t = c.token();
-  switch (t.kind) {
+  switch (t.kind()) {
     case TokenKind::Literal:
       return true;
     case TokenKind::Open:
-      return !(t.delimiter == Delimiter::Brace && options.no_struct);
+      return !(t.delimiter() == Delimiter::Brace && options.no_struct);
     case TokenKind::Close:
       return false;
     case TokenKind::Ident:
-      return t.raw || !is_reserved_word(t.text) || is_expr_keyword(t);
+      return t.raw() || !is_reserved_word(t.text()) || is_expr_keyword(t);
     case TokenKind::Punct:
       break;
   }
-  switch (t.ch) {
+  switch (t.ch()) {
     case '-':
     case '!':
     case '*':
@@ -98,8 +98,8 @@ Result<void> skip_let_pattern(Cursor& c) {
   while (!c.at_end()) {
     // `..=`, `<=` and the like end in `=` without being the `let`'s.
     bool glued = c.pos > start &&
-                 (*c.stream)[c.pos - 1].kind == TokenKind::Punct &&
-                 (*c.stream)[c.pos - 1].spacing == Spacing::Joint;
+                 (*c.stream)[c.pos - 1].kind() == TokenKind::Punct &&
+                 (*c.stream)[c.pos - 1].spacing() == Spacing::Joint;
     if (c.is_lone_eq() && !glued) {
       if (c.pos == start) return error_expected(c, "pattern");
       c.bump();
@@ -150,7 +150,7 @@ Result<void> skip_if(Cursor& c) {
 Result<void> skip_path_expr_rest(Cursor& c, ExprOptions options) {
   const Token* next = c.peek(1);
   if (c.is_punct('!') && next != nullptr && next->is_open() &&
-      next->delimiter != Delimiter::None) {
+      next->delimiter() != Delimiter::None) {
     c.bump();
     c.bump();
   } else if (c.is_group(Delimiter::Brace) && !options.no_struct) {
@@ -247,7 +247,7 @@ Result<void> skip_atom(Cursor& c, ExprOptions options) {
     QV_CHECK(skip_qualified_path(c, PathStyle::Expr));
     return skip_path_expr_rest(c, options);
   }
-  if (at_async_expr(c) || (t.is_ident() && !t.raw && is_expr_keyword(t) &&
+  if (at_async_expr(c) || (t.is_ident() && !t.raw() && is_expr_keyword(t) &&
                            !at_path_start(c, PathStyle::Expr))) {
     return skip_keyword_atom(c, options);
   }

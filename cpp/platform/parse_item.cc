@@ -31,7 +31,7 @@ bool at_interpolated_visibility(Cursor c) {
 
 Span group_span(const Cursor& c) {
   const Token& close = (*c.stream)[c.stream->tree_end(c.pos) - 1];
-  return c.token().span.join(close.span);
+  return c.token().span().join(close.span());
 }
 
 Result<FieldDecl> parse_field(Cursor& c, FieldList::Kind kind) {
@@ -205,7 +205,7 @@ Result<VisibilityNode> parse_visibility(const TokenStream& tokens) {
 }
 
 Result<TokenStream> tokens_of_str_literal(const StrLiteral& lit) {
-  return lex_with_span(lit.value, lit.token.span);
+  return lex_with_span(lit.value, lit.token.span());
 }
 
 }  // namespace qv

@@ -69,7 +69,7 @@ bool at_path_start(const Cursor& c, PathStyle style) {
 Result<void> skip_path(Cursor& c, PathStyle style, PathNode* out) {
   if (c.is_puncts("::")) {
     if (out != nullptr) {
-      out->leading_colon = c.token().span.join(c.peek(1)->span);
+      out->leading_colon = c.token().span().join(c.peek(1)->span());
     }
     c.bump_tokens(2);
   }

@@ -209,7 +209,7 @@ Result<void> skip_type(Cursor& c, bool allow_plus) {
   if (c.at_end()) return error_expected(c, "type");
   const Token& t = c.token();
   if (t.is_open()) {
-    switch (t.delimiter) {
+    switch (t.delimiter()) {
       case Delimiter::None:
         // An interpolated `$t:ty` stands for one whole type.
         c.bump();
@@ -243,7 +243,7 @@ Result<void> skip_type(Cursor& c, bool allow_plus) {
 Result<void> skip_type_after_path(Cursor& c, bool allow_plus) {
   const Token* next = c.peek(1);
   if (c.is_punct('!') && next != nullptr && next->is_open() &&
-      next->delimiter != Delimiter::None) {
+      next->delimiter() != Delimiter::None) {
     c.bump();
     c.bump();
     return {};

@@ -16,7 +16,7 @@ bool Cursor::is_puncts(std::string_view chars) const {
   for (size_t i = 0; i < chars.size(); ++i) {
     const Token* t = peek(i);
     if (t == nullptr || !t->is_punct(chars[i])) return false;
-    if (i + 1 < chars.size() && t->spacing != Spacing::Joint) return false;
+    if (i + 1 < chars.size() && t->spacing() != Spacing::Joint) return false;
   }
   return true;
 }
@@ -107,26 +107,35 @@ bool Cursor::eat_ident(std::string_view word) {
 
 Cursor Cursor::enter_group() {
   const Token& open = token();
-  size_t close = pos + 1 + open.inner_len;
-  Cursor inner{stream, pos + 1, close, (*stream)[close].span, nesting};
+  size_t close = pos + 1 + open.inner_len();
+  Cursor inner{stream, pos + 1, close, (*stream)[close].span(), nesting};
   bump();
   return inner;
 }
 
+// `prefix` and `text` in backticks.
+std::string backticked(std::string_view prefix, std::string_view text) {
+  std::string out = "`";
+  out += prefix;
+  out += text;
+  out += '`';
+  return out;
+}
+
 std::string describe(const Token& token) {
-  switch (token.kind) {
+  switch (token.kind()) {
     case TokenKind::Ident:
-      return "`" + (token.raw ? "r#" + token.text : token.text) + "`";
+      return backticked(token.raw() ? "r#" : "", token.text());
     case TokenKind::Punct:
-      return std::string{'`', token.ch, '`'};
+      return std::string{'`', token.ch(), '`'};
     case TokenKind::Literal:
-      return "`" + token.text + "`";
+      return backticked("", token.text());
     case TokenKind::Open:
     case TokenKind::Close:
       break;
   }
   const bool open = token.is_open();
-  switch (token.delimiter) {
+  switch (token.delimiter()) {
     case Delimiter::Parenthesis:
       return open ? "`(`" : "`)`";
     case Delimiter::Brace:
@@ -145,27 +154,28 @@ Unexpected<ExpansionError> error_expected(const Cursor& c,
     return fail(c.end_span,
                 "unexpected end of input, expected " + std::string(what));
   }
-  return fail(c.token().span, "expected " + std::string(what));
+  return fail(c.token().span(), "expected " + std::string(what));
 }
 
 Unexpected<ExpansionError> error_expected_found(const Cursor& c,
                                                 std::string_view what) {
   if (c.at_end()) return error_expected(c, what);
-  std::string found = c.is_lifetime() ? "`'" + c.unwrapped().peek(1)->text + "`"
-                                      : describe(c.token());
-  return fail(c.token().span,
+  std::string found = c.is_lifetime()
+                          ? backticked("'", c.unwrapped().peek(1)->text())
+                          : describe(c.token());
+  return fail(c.token().span(),
               "expected " + std::string(what) + ", found " + found);
 }
 
 Unexpected<ExpansionError> error_too_deep(const Cursor& c) {
-  return fail(c.at_end() ? c.end_span : c.token().span, "nesting too deep");
+  return fail(c.at_end() ? c.end_span : c.token().span(), "nesting too deep");
 }
 
 Result<void> check_group_depth(const TokenStream& tokens) {
   int depth = 0;
   for (const Token& token : tokens.tokens()) {
     if (token.is_open() && ++depth > kMaxNesting) {
-      return fail(token.span, "nesting too deep");
+      return fail(token.span(), "nesting too deep");
     }
     if (token.is_close()) --depth;
   }
@@ -173,7 +183,7 @@ Result<void> check_group_depth(const TokenStream& tokens) {
 }
 
 Result<void> expect_end(const Cursor& c) {
-  if (!c.at_end()) return fail(c.token().span, "unexpected token");
+  if (!c.at_end()) return fail(c.token().span(), "unexpected token");
   return {};
 }
 
@@ -213,7 +223,7 @@ bool is_reserved_word(std::string_view text) {
 
 bool is_name(const Token& token) {
   if (!token.is_ident()) return false;
-  return token.raw || !is_reserved_word(token.text);
+  return token.raw() || !is_reserved_word(token.text());
 }
 
 bool at_name(const Cursor& c) {

@@ -15,8 +15,15 @@
 // interpolated values keep their own spans. A malformed template or a
 // binding that does not fit is a bug of ours and throws `std::logic_error`,
 // which the C ABI turns into a compile error.
+//
+// A template is a string literal. It is lexed the first time it is expanded
+// and the tokens are kept for the rest of the process, so later expansions
+// only instantiate it. A value bound by move and named once outside any
+// repetition (or an element of a list named once inside one repetition) is
+// moved into the output instead of copied.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <variant>
@@ -64,6 +71,14 @@ class Binding {
   const std::vector<TokenStream>& list() const {
     return std::get<std::vector<TokenStream>>(value_);
   }
+  // The value the binding owns, which an expansion that uses it once may
+  // move from; null when the value is borrowed.
+  TokenStream* movable_single() const {
+    return std::get_if<TokenStream>(&value_);
+  }
+  TokenStream& movable_element(size_t i) const {
+    return std::get<std::vector<TokenStream>>(value_)[i];
+  }
 
  private:
   template <class T>
@@ -75,15 +90,32 @@ class Binding {
   }
 
   std::string_view name_;
-  std::variant<const TokenStream*, TokenStream, std::vector<TokenStream>>
+  // Mutable so that an expansion may move a value out when the template
+  // names it once; a binding serves a single expansion.
+  mutable std::variant<const TokenStream*, TokenStream,
+                       std::vector<TokenStream>>
       value_;
 };
 
+// The text of a template: a string literal, whose address identifies the
+// template for the lexed-tokens cache.
+class Template {
+ public:
+  template <size_t N>
+  consteval Template(const char (&text)[N])  // NOLINT: implicit on purpose
+      : text_(text, N - 1) {}
+
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string_view text_;
+};
+
 // Expands `tmpl` with the given bindings; written tokens carry `span`.
-TokenStream quote_spanned(Span span, std::string_view tmpl,
+TokenStream quote_spanned(Span span, Template tmpl,
                           std::initializer_list<Binding> bindings = {});
 
-inline TokenStream quote(std::string_view tmpl,
+inline TokenStream quote(Template tmpl,
                          std::initializer_list<Binding> bindings = {}) {
   return quote_spanned(Span::call_site(), tmpl, bindings);
 }

@@ -1,5 +1,11 @@
 #include "platform/token.h"
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace qv {
@@ -9,17 +15,197 @@ Span Span::join(Span other) const {
   return Span{Kind::Input, lo, other.hi};
 }
 
+Token Token::ident(std::string_view text, Span span, bool raw) {
+  Token t;
+  t.f_.kind = TokenKind::Ident;
+  t.f_.span = span;
+  if (raw) t.f_.bits |= kRaw;
+  t.set_text(text);
+  return t;
+}
+
+Token Token::punct(char ch, Spacing spacing, Span span) {
+  Token t;
+  t.f_.kind = TokenKind::Punct;
+  t.f_.ch = ch;
+  t.f_.span = span;
+  t.set_spacing(spacing);
+  return t;
+}
+
+Token Token::literal(std::string_view text, Span span) {
+  Token t;
+  t.f_.kind = TokenKind::Literal;
+  t.f_.span = span;
+  t.set_text(text);
+  return t;
+}
+
+Token Token::group_token(TokenKind kind, Delimiter delimiter, Span span,
+                         uint32_t inner_len) {
+  Token t;
+  t.f_.payload.inner_len = inner_len;
+  t.f_.kind = kind;
+  t.f_.span = span;
+  t.f_.bits =
+      static_cast<uint8_t>(static_cast<uint8_t>(delimiter) << kDelimiterShift);
+  return t;
+}
+
+std::string_view Token::text() const {
+  switch (storage()) {
+    case kNoText:
+      return {};
+    case kInline:
+      return {f_.payload.inline_text, f_.text_size};
+    case kShared:
+    case kScoped:
+      return {f_.payload.heap->data(), f_.payload.heap->size};
+  }
+  return {};
+}
+
+void Token::set_text(std::string_view text) {
+  if (text.size() <= kInlineCapacity) {
+    set_storage(kInline);
+    f_.text_size = static_cast<uint8_t>(text.size());
+    std::memcpy(f_.payload.inline_text, text.data(), text.size());
+    return;
+  }
+  f_.payload.heap = TokenTextScope::current().store(text);
+  set_storage(kScoped);
+}
+
+namespace {
+
+// Writes a heap text for `text` at `at`, which has room for it.
+Token::HeapText* write_heap_text(void* at, std::string_view text) {
+  auto* heap = new (at) Token::HeapText{static_cast<uint32_t>(text.size())};
+  std::memcpy(static_cast<char*>(at) + sizeof(Token::HeapText), text.data(),
+              text.size());
+  return heap;
+}
+
+// The shared texts of the process. Only templates' texts come here, so the
+// set is bounded by the program, never by its input.
+const Token::HeapText* shared_text(std::string_view text) {
+  static std::mutex mutex;
+  // Never destroyed: tokens that point here may outlive static destruction.
+  static auto& texts =
+      *new std::unordered_map<std::string_view, const Token::HeapText*>();
+  std::lock_guard lock(mutex);
+  if (auto it = texts.find(text); it != texts.end()) return it->second;
+  const Token::HeapText* heap = write_heap_text(
+      ::operator new(sizeof(Token::HeapText) + text.size()), text);
+  texts.emplace(std::string_view(heap->data(), heap->size), heap);
+  return heap;
+}
+
+thread_local TokenTextScope* current_scope = nullptr;
+
+constexpr size_t kTextBlockSize = 64 * 1024;
+
+}  // namespace
+
+void Token::intern_text() {
+  if (storage() != kScoped) return;
+  f_.payload.heap = shared_text(text());
+  set_storage(kShared);
+}
+
+TokenTextScope::TokenTextScope() : enclosing_(current_scope) {
+  current_scope = this;
+}
+
+TokenTextScope::TokenTextScope(Ambient) {}
+
+TokenTextScope::~TokenTextScope() {
+  if (current_scope == this) current_scope = enclosing_;
+}
+
+TokenTextScope& TokenTextScope::current() {
+  if (current_scope) return *current_scope;
+  thread_local TokenTextScope ambient{Ambient{}};
+  return ambient;
+}
+
+const Token::HeapText* TokenTextScope::store(std::string_view text) {
+  // Whole heap texts, each starting where a `HeapText` may.
+  size_t bytes = sizeof(Token::HeapText) + text.size();
+  bytes =
+      (bytes + alignof(Token::HeapText) - 1) & ~(alignof(Token::HeapText) - 1);
+  if (bytes > left_) {
+    size_t block = std::max(bytes, kTextBlockSize);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+    next_ = blocks_.back().get();
+    left_ = block;
+  }
+  Token::HeapText* heap = write_heap_text(next_, text);
+  next_ += bytes;
+  left_ -= bytes;
+  return heap;
+}
+
+TokenStream::TokenStream(const TokenStream& other) {
+  append_range(other.data_, other.data_ + other.size_);
+}
+
+TokenStream& TokenStream::operator=(const TokenStream& other) {
+  if (this != &other) {
+    size_ = 0;
+    append_range(other.data_, other.data_ + other.size_);
+  }
+  return *this;
+}
+
+TokenStream& TokenStream::operator=(TokenStream&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+void TokenStream::reserve(size_t n) {
+  if (n <= capacity_) return;
+  void* grown = std::realloc(data_, n * sizeof(Token));
+  if (grown == nullptr) throw std::bad_alloc();
+  data_ = static_cast<Token*>(grown);
+  capacity_ = n;
+}
+
+void TokenStream::grow_for(size_t n) {
+  if (size_ + n <= capacity_) return;
+  reserve(std::max({size_ + n, capacity_ * 2, size_t{8}}));
+}
+
+void TokenStream::append_range(const Token* begin, const Token* end) {
+  size_t n = static_cast<size_t>(end - begin);
+  if (n == 0) return;
+  grow_for(n);
+  std::memcpy(static_cast<void*>(data_ + size_), begin, n * sizeof(Token));
+  size_ += n;
+}
+
+void TokenStream::release_storage() noexcept {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+void TokenStream::intern_texts() {
+  for (size_t i = 0; i < size_; ++i) data_[i].intern_text();
+}
+
 void TokenStream::push_ident(std::string_view text, Span span, bool raw) {
-  tokens_.push_back(Token::ident(text, span, raw));
+  push_token(Token::ident(text, span, raw));
 }
 
 void TokenStream::push_punct(char ch, Spacing spacing, Span span) {
-  Token t;
-  t.kind = TokenKind::Punct;
-  t.ch = ch;
-  t.spacing = spacing;
-  t.span = span;
-  tokens_.push_back(std::move(t));
+  push_token(Token::punct(ch, spacing, span));
 }
 
 void TokenStream::push_puncts(std::string_view chars, Span span) {
@@ -30,69 +216,41 @@ void TokenStream::push_puncts(std::string_view chars, Span span) {
 }
 
 void TokenStream::push_literal(std::string_view text, Span span) {
-  Token t;
-  t.kind = TokenKind::Literal;
-  t.span = span;
-  t.text = text;
-  tokens_.push_back(std::move(t));
+  push_token(Token::literal(text, span));
 }
-
-namespace {
-
-// The `Open` and `Close` tokens of a group of `inner_len` tokens.
-std::pair<Token, Token> delimiters(Delimiter delimiter, size_t inner_len,
-                                   Span span) {
-  Token open;
-  open.kind = TokenKind::Open;
-  open.delimiter = delimiter;
-  open.inner_len = static_cast<uint32_t>(inner_len);
-  open.span = span;
-  Token close = open;
-  close.kind = TokenKind::Close;
-  close.inner_len = 0;
-  return {std::move(open), std::move(close)};
-}
-
-}  // namespace
 
 void TokenStream::push_group(Delimiter delimiter, const TokenStream& inner,
                              Span span) {
-  auto [open, close] = delimiters(delimiter, inner.size(), span);
-  tokens_.push_back(std::move(open));
-  tokens_.insert(tokens_.end(), inner.tokens_.begin(), inner.tokens_.end());
-  tokens_.push_back(std::move(close));
+  size_t open = open_group(delimiter, span);
+  append(inner);
+  close_group(open);
 }
 
 void TokenStream::push_group(Delimiter delimiter, TokenStream&& inner,
                              Span span) {
-  if (!tokens_.empty()) {
-    push_group(delimiter, static_cast<const TokenStream&>(inner), span);
-    return;
-  }
-  // Reuse the inner vector's storage for the common "wrap" case.
-  auto [open, close] = delimiters(delimiter, inner.size(), span);
-  tokens_ = std::move(inner.tokens_);
-  tokens_.insert(tokens_.begin(), std::move(open));
-  tokens_.push_back(std::move(close));
+  size_t open = open_group(delimiter, span);
+  append_reusing(std::move(inner), 1);
+  close_group(open);
 }
 
 size_t TokenStream::open_group(Delimiter delimiter, Span span) {
-  tokens_.push_back(delimiters(delimiter, 0, span).first);
-  return tokens_.size() - 1;
+  push_token(Token::open(delimiter, span));
+  return size_ - 1;
 }
 
 void TokenStream::close_group(size_t open_index) {
-  Token& open = tokens_[open_index];
-  open.inner_len = static_cast<uint32_t>(tokens_.size() - open_index - 1);
-  Token close = open;
-  close.kind = TokenKind::Close;
-  close.inner_len = 0;
-  tokens_.push_back(std::move(close));
+  close_group(open_index, data_[open_index].f_.span);
+}
+
+void TokenStream::close_group(size_t open_index, Span close_span) {
+  Token& open = data_[open_index];
+  open.f_.payload.inner_len = static_cast<uint32_t>(size_ - open_index - 1);
+  push_token(Token::group_token(TokenKind::Close, data_[open_index].delimiter(),
+                                close_span));
 }
 
 void TokenStream::append(const TokenStream& other, size_t begin, size_t end) {
-  tokens_.insert(tokens_.end(), other.tokens_.begin() + begin,
-                 other.tokens_.begin() + end);
+  append_range(other.data_ + begin, other.data_ + end);
 }
 
 void TokenStream::append(const TokenStream& other) {
@@ -100,32 +258,52 @@ void TokenStream::append(const TokenStream& other) {
 }
 
 void TokenStream::append(TokenStream&& other) {
-  if (tokens_.empty()) {
-    tokens_ = std::move(other.tokens_);
+  // Taking over the other storage keeps whatever room this one reserved only
+  // when the other has as much.
+  if (size_ == 0 && other.capacity_ >= capacity_) {
+    *this = std::move(other);
     return;
   }
-  tokens_.insert(tokens_.end(), std::make_move_iterator(other.tokens_.begin()),
-                 std::make_move_iterator(other.tokens_.end()));
+  append_range(other.data_, other.data_ + other.size_);
+  // Give the other storage back now rather than when `other` goes.
+  other.release_storage();
+}
+
+void TokenStream::append_reusing(TokenStream&& other, size_t room_after) {
+  if (other.size_ <= size_) {
+    append(std::move(other));
+    return;
+  }
+  // Put this stream's tokens in front of the other's, in its storage, grown
+  // in place where the allocator can.
+  other.reserve(size_ + other.size_ + room_after);
+  std::memmove(static_cast<void*>(other.data_ + size_), other.data_,
+               other.size_ * sizeof(Token));
+  if (size_ > 0) {
+    std::memcpy(static_cast<void*>(other.data_), data_, size_ * sizeof(Token));
+  }
+  other.size_ += size_;
+  *this = std::move(other);
 }
 
 TokenStream TokenStream::group_inner(size_t i) const {
-  return slice(i + 1, i + 1 + tokens_[i].inner_len);
+  return slice(i + 1, i + 1 + data_[i].inner_len());
 }
 
 TokenStream TokenStream::slice(size_t begin, size_t end) const {
   TokenStream out;
-  out.tokens_.assign(tokens_.begin() + begin, tokens_.begin() + end);
+  out.append_range(data_ + begin, data_ + end);
   return out;
 }
 
 size_t TokenStream::tree_count() const {
   size_t n = 0;
-  for (size_t i = 0; i < tokens_.size(); i = tree_end(i)) ++n;
+  for (size_t i = 0; i < size_; i = tree_end(i)) ++n;
   return n;
 }
 
 void TokenStream::set_span(Span span) {
-  for (Token& t : tokens_) t.span = span;
+  for (size_t i = 0; i < size_; ++i) data_[i].f_.span = span;
 }
 
 namespace {
@@ -170,27 +348,34 @@ std::string to_string(const TokenStream& tokens) {
   };
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    switch (t.kind) {
+    switch (t.kind()) {
       case TokenKind::Ident:
-        word(t.raw ? "r#" + t.text : t.text);
+        if (t.raw()) {
+          word("r#");
+          out += t.text();
+        } else {
+          word(t.text());
+        }
         break;
       case TokenKind::Literal:
-        word(t.text);
+        word(t.text());
         break;
-      case TokenKind::Punct:
-        word(std::string_view(&t.ch, 1));
-        glue = t.spacing == Spacing::Joint;
+      case TokenKind::Punct: {
+        char ch = t.ch();
+        word(std::string_view(&ch, 1));
+        glue = t.spacing() == Spacing::Joint;
         break;
+      }
       case TokenKind::Open:
-        if (t.delimiter == Delimiter::None) break;
+        if (t.delimiter() == Delimiter::None) break;
         word(std::string_view(nullptr, 0));
-        out += open_char(t.delimiter);
-        glue = t.inner_len == 0;
+        out += open_char(t.delimiter());
+        glue = t.inner_len() == 0;
         break;
       case TokenKind::Close:
-        if (t.delimiter == Delimiter::None) break;
+        if (t.delimiter() == Delimiter::None) break;
         if (!glue) out += ' ';
-        out += close_char(t.delimiter);
+        out += close_char(t.delimiter());
         glue = false;
         break;
     }

@@ -10,8 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -50,45 +55,152 @@ enum class Spacing : uint8_t { Alone, Joint };
 
 enum class TokenKind : uint8_t { Ident, Punct, Literal, Open, Close };
 
-// One entry of a token stream.
-//  - Ident: `text` without any `r#`; `raw` tells whether it was written raw.
-//  - Punct: `ch` and `spacing` (joint when the next character is glued to it).
-//  - Literal: `text` is the literal's source text (`1u8`, `"a\n"`, `r#"x"#`).
-//  - Open/Close: `delimiter`; `Open::inner_len` counts the tokens between.
-struct Token {
-  TokenKind kind = TokenKind::Punct;
-  char ch = 0;
-  Spacing spacing = Spacing::Alone;
-  Delimiter delimiter = Delimiter::None;
-  bool raw = false;
-  uint32_t inner_len = 0;
-  Span span;
-  std::string text;
-
+// One entry of a token stream, 24 bytes.
+//  - Ident: `text()` without any `r#`; `raw()` tells whether it was written
+//    raw.
+//  - Punct: `ch()` and `spacing()` (joint when the next character is glued to
+//    it).
+//  - Literal: `text()` is the literal's source text (`1u8`, `"a\n"`,
+//    `r#"x"#`).
+//  - Open/Close: `delimiter()`; `Open::inner_len()` counts the tokens between.
+//
+// A text of up to eight bytes is stored in the token itself; a longer one is
+// either a shared text that lives for the whole process (the texts of
+// templates, see `intern_texts`) or kept by the `TokenTextScope` open where
+// the token was made. Tokens are plain values: copying one copies 24 bytes.
+class Token {
+ public:
   // An identifier token; `text` without any `r#`.
-  static Token ident(std::string_view text, Span span, bool raw = false) {
-    Token t;
-    t.kind = TokenKind::Ident;
-    t.raw = raw;
-    t.span = span;
-    t.text = text;
-    return t;
+  static Token ident(std::string_view text, Span span, bool raw = false);
+  static Token punct(char ch, Spacing spacing, Span span);
+  static Token literal(std::string_view text, Span span);
+  // The delimiters of a group; `TokenStream::close_group` counts the tokens
+  // between them.
+  static Token open(Delimiter delimiter, Span span) {
+    return group_token(TokenKind::Open, delimiter, span);
+  }
+  static Token close(Delimiter delimiter, Span span) {
+    return group_token(TokenKind::Close, delimiter, span);
   }
 
-  bool is_ident() const { return kind == TokenKind::Ident; }
-  bool is_ident(std::string_view word) const {
-    return kind == TokenKind::Ident && !raw && text == word;
+  TokenKind kind() const { return f_.kind; }
+  char ch() const { return f_.ch; }
+  Spacing spacing() const {
+    return (f_.bits & kJoint) ? Spacing::Joint : Spacing::Alone;
   }
-  bool is_punct(char c) const { return kind == TokenKind::Punct && ch == c; }
-  bool is_literal() const { return kind == TokenKind::Literal; }
-  bool is_open() const { return kind == TokenKind::Open; }
-  bool is_open(Delimiter d) const { return is_open() && delimiter == d; }
-  bool is_close() const { return kind == TokenKind::Close; }
+  bool raw() const { return f_.bits & kRaw; }
+  Delimiter delimiter() const {
+    return static_cast<Delimiter>((f_.bits >> kDelimiterShift) & 3);
+  }
+  uint32_t inner_len() const {
+    return f_.kind == TokenKind::Open ? f_.payload.inner_len : 0;
+  }
+  const Span& span() const { return f_.span; }
+  std::string_view text() const;
+
+  void set_span(Span span) { f_.span = span; }
+  void set_spacing(Spacing spacing) {
+    f_.bits = static_cast<uint8_t>(
+        spacing == Spacing::Joint ? f_.bits | kJoint : f_.bits & ~kJoint);
+  }
+  // Moves a longer text to shared storage that lives for the whole process;
+  // for the tokens of templates, which the process keeps.
+  void intern_text();
+
+  bool is_ident() const { return f_.kind == TokenKind::Ident; }
+  bool is_ident(std::string_view word) const {
+    return f_.kind == TokenKind::Ident && !raw() && text() == word;
+  }
+  bool is_punct(char c) const {
+    return f_.kind == TokenKind::Punct && f_.ch == c;
+  }
+  bool is_literal() const { return f_.kind == TokenKind::Literal; }
+  bool is_open() const { return f_.kind == TokenKind::Open; }
+  bool is_open(Delimiter d) const { return is_open() && delimiter() == d; }
+  bool is_close() const { return f_.kind == TokenKind::Close; }
+
+  // A text that does not fit in a token: its size, then its bytes.
+  struct HeapText {
+    uint32_t size;
+    const char* data() const { return reinterpret_cast<const char*>(this + 1); }
+  };
+
+ private:
+  friend class TokenStream;
+
+  static Token group_token(TokenKind kind, Delimiter delimiter, Span span,
+                           uint32_t inner_len = 0);
+
+  enum Storage : uint8_t { kNoText = 0, kInline = 1, kShared = 2, kScoped = 3 };
+  static constexpr uint8_t kJoint = 1;
+  static constexpr uint8_t kRaw = 2;
+  static constexpr int kDelimiterShift = 2;
+  static constexpr int kStorageShift = 4;
+  static constexpr size_t kInlineCapacity = 8;
+
+  Storage storage() const {
+    return static_cast<Storage>((f_.bits >> kStorageShift) & 3);
+  }
+  void set_storage(Storage storage) {
+    f_.bits =
+        static_cast<uint8_t>((f_.bits & 0x0f) | (storage << kStorageShift));
+  }
+  void set_text(std::string_view text);
+
+  // All of a token's state, trivially copyable so that moving a token is
+  // one copy of 24 bytes.
+  struct Fields {
+    Span span;
+    TokenKind kind = TokenKind::Punct;
+    char ch = 0;
+    uint8_t bits = 0;       // spacing, raw, delimiter, text storage
+    uint8_t text_size = 0;  // of an inline text
+    union Payload {
+      uint32_t inner_len;
+      char inline_text[kInlineCapacity];
+      const HeapText* heap;  // shared or scoped
+    } payload{0};
+  } f_;
+};
+static_assert(sizeof(Token) == 24);
+static_assert(std::is_trivially_copyable_v<Token>);
+
+// Keeps the longer texts of the tokens made on this thread while it lives,
+// and frees them when it ends; scopes nest. The C entry opens one around
+// each expansion, so nothing an expansion makes outlives it. Without a scope,
+// texts live as long as their thread.
+class TokenTextScope {
+ public:
+  TokenTextScope();
+  ~TokenTextScope();
+  TokenTextScope(const TokenTextScope&) = delete;
+  TokenTextScope& operator=(const TokenTextScope&) = delete;
+
+  // Where the texts made now go.
+  static TokenTextScope& current();
+  const Token::HeapText* store(std::string_view text);
+
+ private:
+  struct Ambient {};
+  explicit TokenTextScope(Ambient);
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  size_t left_ = 0;
+  TokenTextScope* enclosing_ = nullptr;
 };
 
 class TokenStream {
  public:
   TokenStream() = default;
+  TokenStream(const TokenStream& other);
+  TokenStream(TokenStream&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  TokenStream& operator=(const TokenStream& other);
+  TokenStream& operator=(TokenStream&& other) noexcept;
+  ~TokenStream() { std::free(data_); }
 
   // Builders. Each appends one token tree.
   void push_ident(std::string_view text, Span span, bool raw = false);
@@ -100,6 +212,9 @@ class TokenStream {
   // returned index closes it. Groups opened this way nest like brackets.
   size_t open_group(Delimiter delimiter, Span span);
   void close_group(size_t open_index);
+  // The same, with the `Close` token at `close_span` rather than the span of
+  // the `Open` token.
+  void close_group(size_t open_index, Span close_span);
   // Appends a punctuation sequence such as "::" or "->": every character
   // but the last is joint.
   void push_puncts(std::string_view chars, Span span);
@@ -107,18 +222,32 @@ class TokenStream {
   void append(const TokenStream& other, size_t begin, size_t end);
   void append(const TokenStream& other);
   void append(TokenStream&& other);
+  // Appends `other`, reusing its storage when it has room for this stream's
+  // tokens in front and `room_after` more behind: a small template around a
+  // large value then costs no second copy of the value.
+  void append_reusing(TokenStream&& other, size_t room_after);
   // Appends a raw token; the caller keeps groups balanced.
-  void push_token(Token token) { tokens_.push_back(std::move(token)); }
+  void push_token(const Token& token) {
+    if (size_ == capacity_) grow_for(1);
+    data_[size_++] = token;
+  }
+  void push_token(const Token& token, Span span) {
+    push_token(token);
+    data_[size_ - 1].f_.span = span;
+  }
 
-  bool empty() const { return tokens_.empty(); }
-  size_t size() const { return tokens_.size(); }
-  const Token& operator[](size_t i) const { return tokens_[i]; }
-  Token& operator[](size_t i) { return tokens_[i]; }
-  const std::vector<Token>& tokens() const { return tokens_; }
+  void reserve(size_t n);
+  size_t capacity() const { return capacity_; }
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  const Token& operator[](size_t i) const { return data_[i]; }
+  Token& operator[](size_t i) { return data_[i]; }
+  Token& back() { return data_[size_ - 1]; }
+  std::span<const Token> tokens() const { return {data_, size_}; }
 
   // Index just past the token tree that starts at `i`.
   size_t tree_end(size_t i) const {
-    return tokens_[i].is_open() ? i + tokens_[i].inner_len + 2 : i + 1;
+    return data_[i].is_open() ? i + data_[i].f_.payload.inner_len + 2 : i + 1;
   }
   // The inner tokens of the group that opens at `i`, as a new stream.
   TokenStream group_inner(size_t i) const;
@@ -129,9 +258,19 @@ class TokenStream {
 
   // Gives every token, nested ones included, the span `span`.
   void set_span(Span span);
+  // `Token::intern_text` for every token.
+  void intern_texts();
 
  private:
-  std::vector<Token> tokens_;
+  // Makes room for `n` more tokens. The storage grows with `realloc`, which
+  // moves large blocks by remapping their pages rather than copying them.
+  void grow_for(size_t n);
+  void append_range(const Token* begin, const Token* end);
+  void release_storage() noexcept;
+
+  Token* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
 };
 
 // Renders tokens as source text: one space between tokens, none after a

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "util/ident.h"
+#include "platform/ident.h"
 
 namespace qv::repr {
 
@@ -77,7 +77,7 @@ constexpr WordHint kWordHints[] = {
 // From the first to the last of `tokens`; the call site when there are none.
 Span span_of(const TokenStream& tokens) {
   if (tokens.empty()) return Span::call_site();
-  return tokens[0].span.join(tokens[tokens.size() - 1].span);
+  return tokens[0].span().join(tokens[tokens.size() - 1].span());
 }
 
 // Two hints of one category that conflict: the range from the earlier to the

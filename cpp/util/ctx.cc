@@ -3,8 +3,8 @@
 #include "util/ctx.h"
 
 #include "invariant/invariant.h"
+#include "platform/ident.h"
 #include "platform/quote.h"
-#include "util/ident.h"
 
 namespace qv {
 
@@ -39,7 +39,7 @@ std::optional<StrLiteral> str_literal_of(const ExprNode& value) {
 
 // The path of a `crate = "..."` string, read from the literal's content.
 Result<PathNode> crate_path_from(const StrLiteral& lit) {
-  Span at = lit.token.span;
+  Span at = lit.token.span();
   Result<TokenStream> tokens = tokens_of_str_literal(lit);
   if (!tokens) return fail(at, std::string(kCrateNeedsPath));
   Result<PathNode> path = parse_mod_path(*tokens);
@@ -60,7 +60,7 @@ Result<PathNode> crate_path_from(const StrLiteral& lit) {
 std::optional<CratePath> validate_crate_path(const PathNode& path) {
   if (path.segments.empty()) return std::nullopt;
   bool leading = path.leading_colon.has_value();
-  const std::string& first = path.segments[0].ident.text;
+  std::string_view first = path.segments[0].ident.text();
   bool ordinary_seen = true;
   CratePath kind = CratePath::External;
   if (first == "Self") return std::nullopt;
@@ -73,7 +73,7 @@ std::optional<CratePath> validate_crate_path(const PathNode& path) {
     ordinary_seen = false;
   }
   for (size_t i = 1; i < path.segments.size(); ++i) {
-    const std::string& text = path.segments[i].ident.text;
+    std::string_view text = path.segments[i].ident.text();
     if (text == "Self" || text == "crate" || text == "self") {
       return std::nullopt;
     }
@@ -118,9 +118,9 @@ Result<void> Ctx::read_key(const MetaItem& item) {
   }
   if (path_is_ident(key, kOnErrorKey)) {
     on_error_span =
-        key.tokens[0].span.join(key.tokens[key.tokens.size() - 1].span);
+        key.tokens[0].span().join(key.tokens[key.tokens.size() - 1].span());
     if (item.form != MetaItem::Form::NameValue) {
-      Span after = key.tokens[key.tokens.size() - 1].span;
+      Span after = key.tokens[key.tokens.size() - 1].span();
       return fail(after, "expected `=`");
     }
     QV_TRY_ASSIGN(ExprNode value, parse_expr(item.value, item.eq_span));
@@ -134,7 +134,7 @@ Result<void> Ctx::read_key(const MetaItem& item) {
     } else if (lit->value == "fail") {
       skip_errors = false;
     } else {
-      return fail(lit->token.span, std::string(kBadOnError));
+      return fail(lit->token.span(), std::string(kBadOnError));
     }
     return {};
   }

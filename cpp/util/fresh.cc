@@ -34,7 +34,7 @@ std::string item_hash(const TokenStream& item) {
 size_t underscores_needed(const TokenScan& scan, const std::string& name) {
   std::optional<size_t> longest;
   for (const Token& ident : scan.found_idents) {
-    const std::string& text = ident.text;
+    std::string_view text = ident.text();
     if (!text.starts_with(name)) continue;
     size_t n = 0;
     while (name.size() + n < text.size() && text[name.size() + n] == '_') ++n;
@@ -85,7 +85,7 @@ std::vector<Token> Ctx::fresh_idents(
   };
   std::unordered_map<std::string_view, size_t> most_underscores;
   for (const Token& ident : scan.found_idents) {
-    auto [stem, underscores] = split(ident.text);
+    auto [stem, underscores] = split(ident.text());
     auto [it, added] = most_underscores.try_emplace(stem, underscores);
     if (!added && it->second < underscores) it->second = underscores;
   }

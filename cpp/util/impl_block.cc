@@ -16,8 +16,13 @@ namespace {
 const TraitBound kSelfTraitOnly[] = {SelfTrait{}};
 const Trait kSizedOnly[] = {Trait(Trait::Kind::Sized)};
 
-BoundPredicate reparse_predicate(const TokenStream& tokens) {
-  return expect_parsed(parse_where_predicate(tokens), "predicate");
+// `#ty: #(#trait_path)+*`, for a type given as tokens.
+BoundPredicate bound_on_tokens(const TokenStream& ty,
+                               std::span<const Trait> traits, const Ctx& ctx) {
+  std::vector<TokenStream> paths;
+  for (const Trait& t : traits) paths.push_back(t.crate_path(ctx).tokens);
+  return BoundPredicate{
+      quote("#ty: #(#trait_path)+*", {{"ty", ty}, {"trait_path", paths}})};
 }
 
 Token ident_at_call_site(std::string_view text) {
@@ -68,10 +73,7 @@ const TokenStream* PaddingCheck::validator_macro_context() const {
 
 BoundPredicate bound_tt(const TypeNode& ty, std::span<const Trait> traits,
                         const Ctx& ctx) {
-  std::vector<TokenStream> paths;
-  for (const Trait& t : traits) paths.push_back(t.crate_path(ctx).tokens);
-  return reparse_predicate(
-      quote("#ty: #(#trait_path)+*", {{"ty", ty}, {"trait_path", paths}}));
+  return bound_on_tokens(ty.tokens, traits, ctx);
 }
 
 std::vector<BoundPredicate> ImplBlockBuilder::field_predicates() const {
@@ -135,7 +137,7 @@ BoundPredicate ImplBlockBuilder::padding_predicate(
   }
   auto [validator, macro] = padding_check_->validator_trait_and_macro_idents();
   const TokenStream* context = padding_check_->validator_macro_context();
-  return reparse_predicate(quote(
+  return BoundPredicate{quote(
       R"((): #crate::util::macro_util::#validator<Self, {
             #context #crate::#macro!(Self, #align, #packed, #(#tag,)* #(#variant),*)
           }>)",
@@ -146,7 +148,7 @@ BoundPredicate ImplBlockBuilder::padding_predicate(
        {"align", std::move(align)},
        {"packed", std::move(packed)},
        {"tag", std::move(tags)},
-       {"variant", std::move(variant_lists)}}));
+       {"variant", std::move(variant_lists)}})};
 }
 
 std::vector<TokenStream> ImplBlockBuilder::impl_params() const {
@@ -204,12 +206,11 @@ TokenStream ImplBlockBuilder::build() && {
   if (self_bounds_.is_list()) {
     TokenStream self;
     self.push_ident("Self", Span::call_site());
-    TypeNode self_type = expect_parsed(parse_type(self), "type");
-    added.push_back(bound_tt(self_type, self_bounds_.traits(), ctx_));
+    added.push_back(bound_on_tokens(self, self_bounds_.traits(), ctx_));
   }
   if (ctx_.skip_errors) {
     for (BoundPredicate& pred : added) {
-      pred = reparse_predicate(quote("for<'qv> #pred", {{"pred", pred}}));
+      pred.tokens = quote("for<'qv> #pred", {{"pred", std::move(pred.tokens)}});
     }
   }
 
@@ -221,8 +222,8 @@ TokenStream ImplBlockBuilder::build() && {
 
   TokenStream allow;
   if (ctx_.skip_errors) allow = quote("#[allow(trivial_bounds)]");
-  TokenStream impl =
-      quote(R"(
+  TokenStream impl = quote(
+      R"(
     #allow
     unsafe impl<#(#params),*> #trait_path for #Ident<#(#args),*>
     where
@@ -232,13 +233,13 @@ TokenStream ImplBlockBuilder::build() && {
       #inner
     }
   )",
-            {{"allow", std::move(allow)},
-             {"params", impl_params()},
-             {"trait_path", std::move(trait_path)},
-             {"Ident", ctx_.ast.ident},
-             {"args", type_args()},
-             {"preds", std::move(preds)},
-             {"inner", inner_extras_ ? *inner_extras_ : TokenStream()}});
+      {{"allow", std::move(allow)},
+       {"params", impl_params()},
+       {"trait_path", std::move(trait_path)},
+       {"Ident", ctx_.ast.ident},
+       {"args", type_args()},
+       {"preds", std::move(preds)},
+       {"inner", inner_extras_ ? std::move(*inner_extras_) : TokenStream()}});
 
   std::vector<std::optional<TokenStream>> items;
   items.push_back(ctx_.cfg_compile_error());

@@ -27,9 +27,9 @@ TEST(DataView, NumbersEnumFieldsAcrossAndWithinVariants) {
   EXPECT_EQ(names(variants[0].fields), (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(names(variants[1].fields), (std::vector<std::string>{"x"}));
   EXPECT_EQ(names(variants[2].fields), (std::vector<std::string>{"0"}));
-  EXPECT_EQ(variants[2].variant->ident.text, "C");
+  EXPECT_EQ(variants[2].variant->ident.text(), "C");
   ASSERT_TRUE(view.tag());
-  EXPECT_EQ(view.tag()->text, "___QuarvelTag");
+  EXPECT_EQ(view.tag()->text(), "___QuarvelTag");
 }
 
 TEST(DataView, StructsAndUnionsHaveOneUnnamedVariant) {
@@ -59,17 +59,17 @@ TEST(DataView, NamesKeepTheirSpans) {
   ItemView view(ctx.ast.data);
   std::vector<FieldEntry> fields = view.fields();
   ASSERT_EQ(names(fields), (std::vector<std::string>{"0", "x"}));
-  EXPECT_EQ(fields[0].name[0].span, Span::call_site());
-  EXPECT_EQ(where(src, fields[1].name[0].span), "1:24");
+  EXPECT_EQ(fields[0].name[0].span(), Span::call_site());
+  EXPECT_EQ(where(src, fields[1].name[0].span()), "1:24");
   EXPECT_EQ(to_string(fields[1].ty->tokens), "u16");
   std::vector<VariantEntry> variants = view.variants();
   ASSERT_EQ(variants.size(), 4u);
-  EXPECT_EQ(variants[0].variant->ident.text, "A");
+  EXPECT_EQ(variants[0].variant->ident.text(), "A");
   EXPECT_TRUE(variants[0].fields.empty());
   EXPECT_EQ(names(variants[2].fields), (std::vector<std::string>{"x"}));
   EXPECT_TRUE(variants[3].fields.empty());
   ASSERT_TRUE(view.tag());
-  EXPECT_EQ(view.tag()->span, Span::call_site());
+  EXPECT_EQ(view.tag()->span(), Span::call_site());
 }
 
 TEST(ImplBlockBuilder, SortsExtraParametersByKind) {
@@ -218,22 +218,22 @@ TEST(ImplBlockBuilder, AlignTokensCarryTheHintSpan) {
   size_t lit = 0;
   while (lit < texts.size() && texts[lit] != "4u32") ++lit;
   ASSERT_LT(lit, texts.size());
-  EXPECT_EQ(out[lit].span, Span::call_site());
+  EXPECT_EQ(out[lit].span(), Span::call_site());
   EXPECT_EQ(texts[lit - 2], "new");
-  EXPECT_EQ(where(src, out[lit - 2].span), "1:11");  // `new`
-  EXPECT_EQ(where(src, out[lit + 1].span), "1:11");  // `as`
-  EXPECT_EQ(where(src, out[lit - 3].span), "1:11");  // `::` before `new`
-  EXPECT_EQ(where(src, out[lit - 4].span), "1:11");
-  EXPECT_EQ(out[lit - 5].span, Span::call_site());  // `NonZeroUsize`
+  EXPECT_EQ(where(src, out[lit - 2].span()), "1:11");  // `new`
+  EXPECT_EQ(where(src, out[lit + 1].span()), "1:11");  // `as`
+  EXPECT_EQ(where(src, out[lit - 3].span()), "1:11");  // `::` before `new`
+  EXPECT_EQ(where(src, out[lit - 4].span()), "1:11");
+  EXPECT_EQ(out[lit - 5].span(), Span::call_site());  // `NonZeroUsize`
   ASSERT_EQ(texts[lit + 2], "usize");
-  EXPECT_EQ(where(src, out[lit + 2].span), "1:11");
+  EXPECT_EQ(where(src, out[lit + 2].span()), "1:11");
   for (size_t paren : {lit - 1, lit + 3, lit + 4}) {  // `(4u32 as usize))`
-    EXPECT_EQ(where(src, out[paren].span), "1:11") << texts[paren];
+    EXPECT_EQ(where(src, out[paren].span()), "1:11") << texts[paren];
   }
   size_t open = lit - 5;  // the `(` that opens the whole argument
   while (open > 0 && texts[open] != "(") --open;
   EXPECT_EQ(texts[open - 1], ",");
-  EXPECT_EQ(where(src, out[open].span), "1:11");
+  EXPECT_EQ(where(src, out[open].span()), "1:11");
 }
 
 TEST(ImplBlockBuilder, PackingTokensStayAtTheCallSite) {
@@ -248,7 +248,7 @@ TEST(ImplBlockBuilder, PackingTokensStayAtTheCallSite) {
   while (lit < texts.size() && texts[lit] != "2u32") ++lit;
   ASSERT_LT(lit + 4, texts.size());
   for (size_t i = lit - 3; i <= lit + 4; ++i) {
-    EXPECT_EQ(out[i].span, Span::call_site()) << texts[i];
+    EXPECT_EQ(out[i].span(), Span::call_site()) << texts[i];
   }
 }
 
@@ -287,18 +287,18 @@ TEST(TagEnum, MirrorsVariantsAndRepr) {
     size_t attr_len = token_texts(expected_stream(c.repr)).size();
     for (size_t i = 0; i < attr_len; ++i) {
       if (written) {
-        EXPECT_EQ(where(src, out[i].span), "1:8") << c.src << " " << i;
+        EXPECT_EQ(where(src, out[i].span()), "1:8") << c.src << " " << i;
       } else {
-        EXPECT_EQ(out[i].span, Span::call_site()) << i;
+        EXPECT_EQ(out[i].span(), Span::call_site()) << i;
       }
     }
     std::vector<std::string> texts = token_texts(out);
     size_t open = 0;
     while (texts[open] != "___QuarvelTag") ++open;
-    EXPECT_EQ(out[open].span, Span::call_site());
+    EXPECT_EQ(out[open].span(), Span::call_site());
     const EnumData& data = std::get<EnumData>(ctx.ast.data);
     if (!data.variants.empty()) {
-      EXPECT_EQ(out[open + 2].span, data.variants[0].ident.span) << c.src;
+      EXPECT_EQ(out[open + 2].span(), data.variants[0].ident.span()) << c.src;
     }
   }
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "expansion.h"
+#include "platform/ident.h"
 #include "support.h"
-#include "util/ident.h"
 
 namespace qv::test {
 namespace {
@@ -147,10 +147,10 @@ TEST(Ctx, CratePathTokensCarryTheLiteralSpan) {
   ASSERT_TRUE(ctx);
   const TokenStream& root = ctx->crate_root.tokens;
   ASSERT_EQ(root.size(), 6u);
-  EXPECT_EQ(root[0].span, Span::call_site());  // the added leading `::`
-  EXPECT_EQ(root[1].span, Span::call_site());
+  EXPECT_EQ(root[0].span(), Span::call_site());  // the added leading `::`
+  EXPECT_EQ(root[1].span(), Span::call_site());
   for (size_t i = 2; i < root.size(); ++i) {
-    EXPECT_EQ(where(src, root[i].span), "1:19");
+    EXPECT_EQ(where(src, root[i].span()), "1:19");
   }
 }
 
@@ -202,13 +202,13 @@ TEST(Ctx, GateItemsCarryTheRecordedSpan) {
                           "quarvel_unstable_ptr' to enable")));
   // `#` of the first gate at the `on_error` key, the message at the call
   // site, the second gate at the invariant.
-  EXPECT_EQ(where(src, gates[0].span), "1:11");
+  EXPECT_EQ(where(src, gates[0].span()), "1:11");
   for (size_t i = 0; i < gates.size(); ++i) {
     if (gates[i].is_literal()) {
-      EXPECT_EQ(gates[i].span, Span::call_site());
+      EXPECT_EQ(gates[i].span(), Span::call_site());
     }
   }
-  EXPECT_EQ(where(src, gates[gates.size() - 1].span), "1:62");
+  EXPECT_EQ(where(src, gates[gates.size() - 1].span()), "1:62");
 }
 
 TEST(Ctx, ErrorOrSkip) {

@@ -359,8 +359,8 @@ TEST(IntoBytesStruct, TiedParameterKeepsItsSpan) {
   size_t ties = 0;
   for (size_t i = 0; i + 2 < out.size(); ++i) {
     if (out[i].is_ident("Type") && out[i + 1].is_punct('=')) {
-      EXPECT_EQ(where(src, out[i + 2].span), "1:21");  // `T` in `S<T>`
-      EXPECT_EQ(out[i].span, Span::call_site());
+      EXPECT_EQ(where(src, out[i + 2].span()), "1:21");  // `T` in `S<T>`
+      EXPECT_EQ(out[i].span(), Span::call_site());
       ++ties;
     }
   }
@@ -484,7 +484,7 @@ TEST(IntoBytesUnion, GateItemIsAtTheCallSite) {
   ASSERT_TRUE((*out)[gate_end - 1].is_punct(';'));
   bool saw_rt = false;
   for (size_t i = 0; i < gate_end; ++i) {
-    EXPECT_EQ((*out)[i].span, Span::call_site()) << i;
+    EXPECT_EQ((*out)[i].span(), Span::call_site()) << i;
     saw_rt |= (*out)[i].is_ident("rt");
   }
   EXPECT_TRUE(saw_rt);
@@ -492,7 +492,7 @@ TEST(IntoBytesUnion, GateItemIsAtTheCallSite) {
   size_t rt = gate_end;
   while (rt < out->size() && !(*out)[rt].is_ident("rt")) ++rt;
   ASSERT_LT(rt, out->size());
-  EXPECT_EQ(where(src, (*out)[rt].span), "1:19");
+  EXPECT_EQ(where(src, (*out)[rt].span()), "1:19");
 }
 
 TEST(IntoBytesUnion, RefusalsDropTheGateItem) {

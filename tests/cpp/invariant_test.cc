@@ -119,8 +119,8 @@ TEST(Invariant, BindFieldsNestsOneBlockPerNameToken) {
     inner = let("b", binding, inner);
   EXPECT_EQ(token_texts(out), expected(inner));
   // Outermost binding: the `b` of the expression, with its own span.
-  EXPECT_EQ(out[16].text, "b");
-  EXPECT_EQ(out[16].span, inv.tokens[0].span);
+  EXPECT_EQ(out[16].text(), "b");
+  EXPECT_EQ(out[16].span(), inv.tokens[0].span());
 }
 
 TEST(Invariant, BindFieldsSkipsPositionalFieldsAndMatchesRawNames) {

@@ -287,22 +287,22 @@ TEST(KnownLayout, Spans) {
   for (const char* marker : {"__Quarvel_Field_a", "__Quarvel_Field_b"}) {
     std::vector<size_t> found = positions_of(out, marker);
     ASSERT_FALSE(found.empty()) << marker;
-    for (size_t i : found) EXPECT_EQ(where(input, out[i].span), "1:33");
+    for (size_t i : found) EXPECT_EQ(where(input, out[i].span()), "1:33");
   }
   for (const char* written : {"__QuarvelKnownLayoutMaybeUninit", "8u32"}) {
     std::vector<size_t> found = positions_of(out, written);
     ASSERT_FALSE(found.empty()) << written;
-    for (size_t i : found) EXPECT_EQ(out[i].span, Span::call_site());
+    for (size_t i : found) EXPECT_EQ(out[i].span(), Span::call_site());
   }
   // The twin's attributes carry the hints' spans: `C` and `align(8)`.
   std::vector<size_t> align = positions_of(out, "align");
   ASSERT_EQ(align.size(), 1u);
-  EXPECT_EQ(where(input, out[align[0]].span), "1:11");
-  EXPECT_EQ(where(input, out[align[0] - 4].span), "1:11");  // its `#`
-  EXPECT_EQ(where(input, out[align[0] - 7].span), "1:8");   // `C`
+  EXPECT_EQ(where(input, out[align[0]].span()), "1:11");
+  EXPECT_EQ(where(input, out[align[0] - 4].span()), "1:11");  // its `#`
+  EXPECT_EQ(where(input, out[align[0] - 7].span()), "1:8");   // `C`
   // Types of the input keep their spans.
   for (size_t i : positions_of(out, "u16")) {
-    EXPECT_EQ(where(input, out[i].span), "1:48");
+    EXPECT_EQ(where(input, out[i].span()), "1:48");
   }
   // The skip-mode lint and lifetime of the impl, the twin and the twin's
   // impl are written at the call site.
@@ -313,7 +313,7 @@ TEST(KnownLayout, Spans) {
   for (const char* written : {"trivial_bounds", "qv"}) {
     std::vector<size_t> found = positions_of(skipping, written);
     EXPECT_EQ(found.size(), 3u) << written;
-    for (size_t i : found) EXPECT_EQ(skipping[i].span, Span::call_site());
+    for (size_t i : found) EXPECT_EQ(skipping[i].span(), Span::call_site());
   }
 }
 

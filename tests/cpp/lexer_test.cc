@@ -14,23 +14,25 @@ std::string describe(const TokenStream& tokens) {
   std::string out;
   for (const Token& t : tokens.tokens()) {
     if (!out.empty()) out += ' ';
-    switch (t.kind) {
+    switch (t.kind()) {
       case TokenKind::Ident:
-        out += (t.raw ? "raw:" : "id:") + t.text;
+        out += t.raw() ? "raw:" : "id:";
+        out += t.text();
         break;
       case TokenKind::Literal:
-        out += "lit:" + t.text;
+        out += "lit:";
+        out += t.text();
         break;
       case TokenKind::Punct:
-        out += t.spacing == Spacing::Joint ? "j:" : "p:";
-        out += t.ch;
+        out += t.spacing() == Spacing::Joint ? "j:" : "p:";
+        out += t.ch();
         break;
       case TokenKind::Open:
       case TokenKind::Close: {
-        const char* pair = t.delimiter == Delimiter::Parenthesis ? "()"
-                           : t.delimiter == Delimiter::Bracket   ? "[]"
-                                                                 : "{}";
-        out += pair[t.kind == TokenKind::Open ? 0 : 1];
+        const char* pair = t.delimiter() == Delimiter::Parenthesis ? "()"
+                           : t.delimiter() == Delimiter::Bracket   ? "[]"
+                                                                   : "{}";
+        out += pair[t.kind() == TokenKind::Open ? 0 : 1];
         break;
       }
     }
@@ -47,8 +49,8 @@ bool groups_consistent(const TokenStream& tokens) {
     if (open.empty()) return false;
     size_t o = open.back();
     open.pop_back();
-    if (o + tokens[o].inner_len + 1 != i) return false;
-    if (tokens[o].delimiter != tokens[i].delimiter) return false;
+    if (o + tokens[o].inner_len() + 1 != i) return false;
+    if (tokens[o].delimiter() != tokens[i].delimiter()) return false;
   }
   return open.empty();
 }
@@ -270,11 +272,11 @@ TEST(Lexer, PositionsAndSpansFollowTheTokens) {
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(lexed->positions[i].line, expected[i].first) << "token " << i;
     EXPECT_EQ(lexed->positions[i].column, expected[i].second) << "token " << i;
-    EXPECT_EQ(lexed->tokens[i].span, Span::input(static_cast<uint32_t>(i)));
+    EXPECT_EQ(lexed->tokens[i].span(), Span::input(static_cast<uint32_t>(i)));
   }
-  EXPECT_EQ(lexed->tokens[6].inner_len, 6u);    // (x: &'a u8)
-  EXPECT_EQ(lexed->tokens[14].inner_len, 10u);  // { ... }
-  EXPECT_EQ(lexed->tokens[16].inner_len, 3u);   // [doc = " d"]
+  EXPECT_EQ(lexed->tokens[6].inner_len(), 6u);    // (x: &'a u8)
+  EXPECT_EQ(lexed->tokens[14].inner_len(), 10u);  // { ... }
+  EXPECT_EQ(lexed->tokens[16].inner_len(), 3u);   // [doc = " d"]
 }
 
 TEST(Lexer, WithSpanGivesEveryTokenTheSpan) {
@@ -283,7 +285,7 @@ TEST(Lexer, WithSpanGivesEveryTokenTheSpan) {
   ASSERT_TRUE(lexed);
   EXPECT_EQ(describe(*lexed),
             R"(id:a ( id:b ) j:' id:c p:# [ id:doc p:= lit:" d" ])");
-  for (const Token& t : lexed->tokens()) EXPECT_EQ(t.span, at);
+  for (const Token& t : lexed->tokens()) EXPECT_EQ(t.span(), at);
 
   Result<TokenStream> failed = lex_with_span("x (", at);
   ASSERT_FALSE(failed);
@@ -304,8 +306,8 @@ TEST(Lexer, DeepNestingNeedsNoStack) {
   Expected<LexedSource, LexError> lexed = lex_source(nested);
   ASSERT_TRUE(lexed);
   ASSERT_EQ(lexed->tokens.size(), 2 * kDepth);
-  EXPECT_EQ(lexed->tokens[0].inner_len, 2 * kDepth - 2);
-  EXPECT_EQ(lexed->tokens[kDepth - 1].inner_len, 0u);
+  EXPECT_EQ(lexed->tokens[0].inner_len(), 2 * kDepth - 2);
+  EXPECT_EQ(lexed->tokens[kDepth - 1].inner_len(), 0u);
   EXPECT_TRUE(groups_consistent(lexed->tokens));
 
   EXPECT_EQ(lex_described(std::string(kDepth, '[')),
@@ -324,7 +326,7 @@ TEST(Lexer, RawStringWithManyNearTerminatorsIsOneToken) {
   Expected<LexedSource, LexError> lexed = lex_source(source);
   ASSERT_TRUE(lexed);
   ASSERT_EQ(lexed->tokens.size(), 1u);
-  EXPECT_EQ(lexed->tokens[0].text, source);
+  EXPECT_EQ(lexed->tokens[0].text(), source);
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST(IntLiteral, DigitsInBaseTenAndSuffix) {
     ASSERT_TRUE(lit) << c.text;
     EXPECT_EQ(lit->digits, c.digits) << c.text;
     EXPECT_EQ(lit->suffix, c.suffix) << c.text;
-    EXPECT_EQ(lit->token.text, c.text);
-    EXPECT_EQ(lit->token.span, Span::input(3));
+    EXPECT_EQ(lit->token.text(), c.text);
+    EXPECT_EQ(lit->token.span(), Span::input(3));
   }
 }
 
@@ -143,7 +143,7 @@ TEST(StrLiteral, ValuesWithEscapesResolved) {
     std::optional<StrLiteral> lit = parse_str_literal(literal(c.text));
     ASSERT_TRUE(lit) << c.text;
     EXPECT_EQ(lit->value, c.value) << c.text;
-    EXPECT_EQ(lit->token.text, c.text);
+    EXPECT_EQ(lit->token.text(), c.text);
   }
 }
 

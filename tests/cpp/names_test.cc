@@ -41,8 +41,8 @@ TEST(FreshIdent, LengthensPastCollidingIdentifiers) {
   };
   for (const Case& c : cases) {
     Token ident = ctx_for(c.item).fresh_ident(c.base);
-    EXPECT_EQ(ident.text, c.result) << c.item;
-    EXPECT_EQ(ident.span, Span::mixed_site());
+    EXPECT_EQ(ident.text(), c.result) << c.item;
+    EXPECT_EQ(ident.span(), Span::mixed_site());
   }
 }
 
@@ -67,7 +67,7 @@ TEST(FreshNames, HashTheItemWhenItHoldsABang) {
                           "struct S { a: fn() -> ! }",
                           "struct S where [(); (1 != 2) as usize]: { }"}) {
     Ctx ctx = ctx_for(src);
-    std::string ident = ctx.fresh_ident("___QvAlignment").text;
+    std::string ident(ctx.fresh_ident("___QvAlignment").text());
     ASSERT_TRUE(ident.starts_with("___QvAlignment_")) << src;
     EXPECT_TRUE(is_hex32(ident.substr(15))) << ident;
     std::string prefix = ctx.fresh_prefix("___QvField_");
@@ -86,11 +86,11 @@ TEST(FreshNames, HashTheItemWhenItHoldsABang) {
 
 TEST(FreshNames, HashedNameStillLengthensPastCollisions) {
   Ctx plain = ctx_for("struct S { a: [u8; m!()] }");
-  std::string hashed = plain.fresh_ident("___QvAlignment").text;
+  std::string hashed(plain.fresh_ident("___QvAlignment").text());
   // An item that spells out the hashed name itself cannot be hashed the same
   // way, so only check that a collision on the plain base does not matter.
   Ctx colliding = ctx_for("struct S { ___QvAlignment: [u8; m!()] }");
-  std::string name = colliding.fresh_ident("___QvAlignment").text;
+  std::string name(colliding.fresh_ident("___QvAlignment").text());
   EXPECT_EQ(name.size(), hashed.size());
 }
 

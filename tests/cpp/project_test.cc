@@ -84,7 +84,7 @@ TEST(ProjectStructUnion, Spans) {
   std::map<std::string, std::set<std::string>> spans;
   for (size_t i = 0; i < out.size(); ++i) {
     const Token& t = out[i];
-    if (t.is_ident()) spans[t.text].insert(where(src, t.span));
+    if (t.is_ident()) spans[std::string(t.text())].insert(where(src, t.span()));
   }
   // Generated parameters and markers are hygienic; input tokens keep their
   // place; everything else is at the call site.
@@ -193,9 +193,9 @@ TEST(ProjectEnum, GeneratedNamesTakeTheVariantSpan) {
       {derive::project::variants_union_field_ident(variant), "__field_type"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.ident.text, c.text);
-    EXPECT_FALSE(c.ident.raw);
-    EXPECT_EQ(where(src, c.ident.span), "1:22") << c.text;
+    EXPECT_EQ(c.ident.text(), c.text);
+    EXPECT_FALSE(c.ident.raw());
+    EXPECT_EQ(where(src, c.ident.span()), "1:22") << c.text;
   }
 
   Ctx ctx = *Ctx::try_from_derive_input(std::move(input));
@@ -205,7 +205,8 @@ TEST(ProjectEnum, GeneratedNamesTakeTheVariantSpan) {
   for (size_t i = 0; i < out.size(); ++i) {
     const Token& t = out[i];
     if (t.is_ident()) {
-      spans[(t.raw ? "r#" : "") + t.text].insert(where(src, t.span));
+      spans[(t.raw() ? "r#" : "") + std::string(t.text())].insert(
+          where(src, t.span()));
     }
   }
   using Set = std::set<std::string>;

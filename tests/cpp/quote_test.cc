@@ -49,10 +49,10 @@ TEST(Quote, WrittenTokensCarryTheChosenSpan) {
   Span at = Span::input(3);
   TokenStream out = quote_spanned(at, "(a #v)", {{"v", value}});
   ASSERT_EQ(out.size(), 4u);
-  EXPECT_EQ(out[0].span, at);  // `(`
-  EXPECT_EQ(out[1].span, at);  // `a`
-  EXPECT_EQ(out[2].span, Span::input(7));
-  EXPECT_EQ(quote("a")[0].span, Span::call_site());
+  EXPECT_EQ(out[0].span(), at);  // `(`
+  EXPECT_EQ(out[1].span(), at);  // `a`
+  EXPECT_EQ(out[2].span(), Span::input(7));
+  EXPECT_EQ(quote("a")[0].span(), Span::call_site());
 }
 
 TEST(Quote, MisuseIsABug) {
@@ -65,6 +65,10 @@ TEST(Quote, MisuseIsABug) {
                std::logic_error);
   EXPECT_THROW(quote("#(#s)*", {{"s", one}}), std::logic_error);
   EXPECT_THROW(quote("#(#l)", {{"l", two}}), std::logic_error);
+  // The inner repetition would run once per element of the outer one.
+  EXPECT_THROW(quote("#( [#x : #(#x)*] )*", {{"x", two}}), std::logic_error);
+  EXPECT_THROW(quote("#( #x #( #y #(#x)* )* )*", {{"x", two}, {"y", two}}),
+               std::logic_error);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ size_t token_start(const Parsed& parsed, uint32_t index) {
 size_t token_end(const Parsed& parsed, uint32_t index) {
   const Token& token = parsed.lexed.tokens[index];
   size_t length = 1;
-  if (token.is_ident()) length = token.text.size() + (token.raw ? 2 : 0);
-  if (token.is_literal()) length = token.text.size();
+  if (token.is_ident()) length = token.text().size() + (token.raw() ? 2 : 0);
+  if (token.is_literal()) length = token.text().size();
   return token_start(parsed, index) + length;
 }
 
@@ -382,7 +382,7 @@ TEST(ReprParseTest, ConflictFallsBackToTheLaterHintWhereSpansCannotJoin) {
   Parsed parsed = parse("#[repr(C, C)]");
   // Give the first `C` a span that cannot be joined to another.
   ASSERT_TRUE(parsed.attrs.at(0).meta.list[0].is_ident("C"));
-  parsed.attrs[0].meta.list[0].span = Span::call_site();
+  parsed.attrs[0].meta.list[0].set_span(Span::call_site());
   Result<RecordRepr> repr = RecordRepr::from_attrs(parsed.attrs);
   ASSERT_FALSE(repr);
   EXPECT_EQ(error_text(parsed, repr.error()), "conflict: #[repr(C, «C»)]");
@@ -572,9 +572,9 @@ TEST(ReprQueryTest, OnlyCAndIntegerEnumsEscapeTheLayoutRefusal) {
     EXPECT_EQ(at_call_site->start(), Span::call_site());
     EXPECT_EQ(at_call_site->end(), Span::call_site());
     EXPECT_EQ(over_item->message(), kNeedsCOrInt);
-    EXPECT_EQ(over_item->start(), parsed.lexed.tokens[0].span);
+    EXPECT_EQ(over_item->start(), parsed.lexed.tokens[0].span());
     EXPECT_EQ(over_item->end(),
-              parsed.lexed.tokens[parsed.lexed.tokens.size() - 1].span);
+              parsed.lexed.tokens[parsed.lexed.tokens.size() - 1].span());
   }
 }
 
@@ -599,7 +599,7 @@ TEST(ReprQueryTest, AnyReprKeepsPackingAndAlignmentApart) {
 
 std::vector<TokenKind> kinds(const TokenStream& tokens) {
   std::vector<TokenKind> out;
-  for (const Token& token : tokens.tokens()) out.push_back(token.kind);
+  for (const Token& token : tokens.tokens()) out.push_back(token.kind());
   return out;
 }
 
@@ -613,9 +613,10 @@ std::vector<std::string> rendered_attributes(const Parsed& parsed,
     size_t bracket = out.tree_end(i);
     size_t end = bracket < out.size() ? out.tree_end(bracket) : bracket;
     TokenStream attribute = out.slice(i, end);
-    std::string where = marked(parsed, {{attribute[0].span}});
+    std::string where = marked(parsed, {{attribute[0].span()}});
     for (const Token& token : attribute.tokens()) {
-      if (token.span != attribute[0].span) where = "tokens at several spans";
+      if (token.span() != attribute[0].span())
+        where = "tokens at several spans";
     }
     attributes.push_back(to_string(attribute) + " @ " + where);
     i = end;

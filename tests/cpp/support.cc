@@ -14,21 +14,21 @@ std::vector<std::string> token_texts(const TokenStream& tokens) {
   std::vector<std::string> out;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
-    switch (t.kind) {
+    switch (t.kind()) {
       case TokenKind::Ident:
-        out.push_back(t.raw ? "r#" + t.text : t.text);
+        out.push_back((t.raw() ? "r#" : "") + std::string(t.text()));
         break;
       case TokenKind::Punct:
-        out.push_back(std::string(1, t.ch));
+        out.push_back(std::string(1, t.ch()));
         break;
       case TokenKind::Literal:
-        out.push_back(t.text);
+        out.push_back(std::string(t.text()));
         break;
       case TokenKind::Open:
-        out.push_back(kOpen[static_cast<int>(t.delimiter)]);
+        out.push_back(kOpen[static_cast<int>(t.delimiter())]);
         break;
       case TokenKind::Close:
-        out.push_back(kClose[static_cast<int>(t.delimiter)]);
+        out.push_back(kClose[static_cast<int>(t.delimiter())]);
         break;
     }
   }
@@ -64,14 +64,14 @@ TokenStream with_invisible_groups(const TokenStream& in, size_t begin,
         in[i + 1].is_open(Delimiter::Parenthesis)) {
       size_t close = in.tree_end(i + 1) - 1;
       out.push_group(Delimiter::None, with_invisible_groups(in, i + 2, close),
-                     in[i + 1].span);
-      out[out.size() - 1].span = in[close].span;
+                     in[i + 1].span());
+      out[out.size() - 1].set_span(in[close].span());
       i = close + 1;
     } else if (in[i].is_open()) {
       size_t close = in.tree_end(i) - 1;
-      out.push_group(in[i].delimiter, with_invisible_groups(in, i + 1, close),
-                     in[i].span);
-      out[out.size() - 1].span = in[close].span;
+      out.push_group(in[i].delimiter(), with_invisible_groups(in, i + 1, close),
+                     in[i].span());
+      out[out.size() - 1].set_span(in[close].span());
       i = close + 1;
     } else {
       out.push_token(in[i]);

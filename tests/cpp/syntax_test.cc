@@ -24,16 +24,16 @@ void expect_run_of_input(const TokenStream& input, const TokenStream& node,
                          std::string_view text) {
   EXPECT_EQ(token_texts(node), expected(text));
   if (node.empty()) return;
-  ASSERT_EQ(node[0].span.kind, Span::Kind::Input) << text;
-  size_t lo = node[0].span.lo;
+  ASSERT_EQ(node[0].span().kind, Span::Kind::Input) << text;
+  size_t lo = node[0].span().lo;
   ASSERT_LE(lo + node.size(), input.size()) << text;
   for (size_t i = 0; i < node.size(); ++i) {
     const Token& a = input[lo + i];
     const Token& b = node[i];
-    EXPECT_TRUE(a.kind == b.kind && a.text == b.text && a.ch == b.ch &&
-                a.spacing == b.spacing && a.delimiter == b.delimiter &&
-                a.raw == b.raw && a.inner_len == b.inner_len &&
-                a.span == b.span)
+    EXPECT_TRUE(a.kind() == b.kind() && a.text() == b.text() &&
+                a.ch() == b.ch() && a.spacing() == b.spacing() &&
+                a.delimiter() == b.delimiter() && a.raw() == b.raw() &&
+                a.inner_len() == b.inner_len() && a.span() == b.span())
         << text << ": token " << i;
   }
 }
@@ -160,7 +160,7 @@ TEST(Syntax, StructForms) {
     ASSERT_EQ(fields.fields.size(), c.names.size()) << c.source;
     for (size_t i = 0; i < c.names.size(); ++i) {
       const FieldDecl& f = fields.fields[i];
-      EXPECT_EQ(f.ident ? f.ident->text : "", c.names[i]) << c.source;
+      EXPECT_EQ(f.ident ? f.ident->text() : "", c.names[i]) << c.source;
       EXPECT_EQ(token_texts(f.ty.tokens), expected(c.types[i])) << c.source;
     }
     EXPECT_EQ(item.generics.where_clause.has_value(), c.has_where) << c.source;
@@ -179,7 +179,7 @@ TEST(Syntax, UnionsAndEnums) {
   InputItem u =
       test::item("pub union U<T: Copy> where T: Sized { a: T, b: u8 }");
   const UnionData& data = std::get<UnionData>(u.data);
-  EXPECT_EQ(data.union_token.text, "union");
+  EXPECT_EQ(data.union_token.text(), "union");
   EXPECT_EQ(data.fields.kind, FieldList::Kind::Named);
   EXPECT_EQ(data.fields.fields.size(), 2u);
 
@@ -190,7 +190,7 @@ TEST(Syntax, UnionsAndEnums) {
   EXPECT_EQ(variants[0].fields.kind, FieldList::Kind::Unit);
   EXPECT_EQ(variants[1].fields.kind, FieldList::Kind::Unnamed);
   EXPECT_EQ(variants[2].fields.kind, FieldList::Kind::Named);
-  EXPECT_EQ(variants[2].ident.text, "C");
+  EXPECT_EQ(variants[2].ident.text(), "C");
   EXPECT_FALSE(variants[0].discriminant.has_value());
 
   EXPECT_TRUE(
@@ -258,15 +258,15 @@ TEST(Syntax, GenericsWrittenTokensAreAtTheCallSiteCopiesKeepTheirSpans) {
   InputItem item = test::item(source);
   TokenStream impl = item.generics.impl_generics();
   ASSERT_EQ(impl.size(), 6u);  // < ' a , T >
-  EXPECT_EQ(impl[0].span, Span::call_site());
-  EXPECT_EQ(where(src, impl[1].span), "1:10");
-  EXPECT_EQ(impl[1].spacing, Spacing::Joint);
-  EXPECT_EQ(impl[3].span, Span::call_site());
-  EXPECT_EQ(where(src, impl[4].span), "1:14");
-  EXPECT_EQ(impl[5].span, Span::call_site());
+  EXPECT_EQ(impl[0].span(), Span::call_site());
+  EXPECT_EQ(where(src, impl[1].span()), "1:10");
+  EXPECT_EQ(impl[1].spacing(), Spacing::Joint);
+  EXPECT_EQ(impl[3].span(), Span::call_site());
+  EXPECT_EQ(where(src, impl[4].span()), "1:14");
+  EXPECT_EQ(impl[5].span(), Span::call_site());
   TokenStream ty = item.generics.type_generics();
   ASSERT_EQ(ty.size(), 6u);
-  EXPECT_EQ(where(src, ty[2].span), "1:11");
+  EXPECT_EQ(where(src, ty[2].span()), "1:11");
 }
 
 TEST(Syntax, GenericParamParts) {
@@ -294,7 +294,7 @@ TEST(Syntax, GenericParamParts) {
         parse_generic_param(lexed(c.source).tokens);
     ASSERT_TRUE(param) << c.source << ": " << param.error().message();
     EXPECT_EQ(param->kind, c.kind) << c.source;
-    EXPECT_EQ(param->ident.text, c.name) << c.source;
+    EXPECT_EQ(param->ident.text(), c.name) << c.source;
     EXPECT_EQ(param->attrs.size(), c.attrs) << c.source;
     EXPECT_EQ(token_texts(param->head), expected(c.head)) << c.source;
     EXPECT_EQ(token_texts(param->default_tokens), expected(c.default_tokens))
@@ -378,7 +378,7 @@ TEST(Syntax, DiscriminantsEndAtTheTopLevelComma) {
     ASSERT_TRUE(variants[0].discriminant) << c.expr;
     EXPECT_EQ(token_texts(variants[0].discriminant->tokens), expected(c.expr));
     EXPECT_EQ(variants[0].discriminant->kind, c.kind) << c.expr;
-    EXPECT_EQ(variants[1].ident.text, "B") << c.expr;
+    EXPECT_EQ(variants[1].ident.text(), "B") << c.expr;
   }
 }
 
@@ -559,7 +559,7 @@ TEST(Syntax, PathSegmentsAndArguments) {
     EXPECT_EQ(path->leading_colon.has_value(), c.leading_colon) << c.source;
     ASSERT_EQ(path->segments.size(), c.idents.size()) << c.source;
     for (size_t i = 0; i < c.idents.size(); ++i) {
-      EXPECT_EQ(path->segments[i].ident.text, c.idents[i]) << c.source;
+      EXPECT_EQ(path->segments[i].ident.text(), c.idents[i]) << c.source;
       EXPECT_EQ(token_texts(path->segments[i].arguments),
                 expected(c.arguments[i]))
           << c.source;
@@ -612,7 +612,7 @@ TEST(Syntax, StringLiteralContentIsLexedAtTheLiteralSpan) {
   Result<TokenStream> tokens = tokens_of_str_literal(*lit);
   ASSERT_TRUE(tokens);
   EXPECT_EQ(token_texts(*tokens), expected("::a::b"));
-  for (const Token& t : tokens->tokens()) EXPECT_EQ(t.span, Span::input(0));
+  for (const Token& t : tokens->tokens()) EXPECT_EQ(t.span(), Span::input(0));
   Result<PathNode> path = parse_mod_path(*tokens);
   ASSERT_TRUE(path);
   EXPECT_TRUE(path->leading_colon.has_value());
@@ -749,7 +749,7 @@ TEST(Syntax, InvisibleGroupsAreAtomicOrReadThrough) {
   const FieldDecl& field = std::get<StructData>(item->data).fields.fields[0];
   EXPECT_EQ(field.vis.kind, VisibilityNode::Kind::Restricted);
   EXPECT_EQ(field.ty.tokens.size(), 6u);  // « Vec < u8 > »
-  EXPECT_EQ(field.ty.tokens[0].delimiter, Delimiter::None);
+  EXPECT_EQ(field.ty.tokens[0].delimiter(), Delimiter::None);
 
   // In a meta list, an item that is one invisible group is read inside.
   TokenStream list =
@@ -815,14 +815,14 @@ TEST(Syntax, GroupedParametersAreCopiedAsGiven) {
   ASSERT_TRUE(parsed) << parsed.error().message();
   const GenericParamDecl& lifetime = parsed->generics.params[0];
   EXPECT_EQ(lifetime.kind, GenericParamDecl::Kind::Lifetime);
-  EXPECT_EQ(lifetime.ident.text, "a");
+  EXPECT_EQ(lifetime.ident.text(), "a");
   EXPECT_EQ(token_texts(parsed->generics.impl_generics()),
             (std::vector<std::string>{"<", "«", "'", "a", "»", ":", "'", "b",
                                       ",", "«", "T", "»", ">"}));
   TokenStream args = parsed->generics.type_generics();
   EXPECT_EQ(token_texts(args),
             (std::vector<std::string>{"<", "«", "'", "a", "»", ",", "T", ">"}));
-  EXPECT_EQ(where(src, args[1].span), "1:11");  // the group, with its span
+  EXPECT_EQ(where(src, args[1].span()), "1:11");  // the group, with its span
 }
 
 TEST(Syntax, LiteralOfLooksThroughInvisibleGroups) {
@@ -841,7 +841,7 @@ TEST(Syntax, LiteralOfLooksThroughInvisibleGroups) {
       EXPECT_EQ(literal, nullptr) << c.source;
     } else {
       ASSERT_NE(literal, nullptr) << c.source;
-      EXPECT_EQ(literal->text, c.literal) << c.source;
+      EXPECT_EQ(literal->text(), c.literal) << c.source;
     }
   }
 }
@@ -949,19 +949,13 @@ TEST(Syntax, DeepNestingIsAnErrorNotACrash) {
   // stream at every level.
   TokenStream inner = lexed("repr(C)").tokens;
   TokenStream meta;
+  std::vector<size_t> opens;
   for (size_t i = 0; i < kDeep; ++i) {
-    Token open;
-    open.kind = TokenKind::Open;
-    open.delimiter = Delimiter::None;
-    open.inner_len = static_cast<uint32_t>(inner.size() + 2 * (kDeep - 1 - i));
-    meta.push_token(open);
+    opens.push_back(meta.open_group(Delimiter::None, Span()));
   }
   meta.append(inner);
   for (size_t i = 0; i < kDeep; ++i) {
-    Token close;
-    close.kind = TokenKind::Close;
-    close.delimiter = Delimiter::None;
-    meta.push_token(close);
+    meta.close_group(opens[kDeep - 1 - i]);
   }
   Result<std::vector<MetaItem>> items = parse_meta_list(meta);
   ASSERT_FALSE(items);
@@ -1017,20 +1011,12 @@ TEST(Syntax, GroupsNestAtMostTheLimitDeepAnywhereInTheItem) {
 TokenStream nested(Delimiter delimiter, size_t levels,
                    const TokenStream& inner) {
   TokenStream out;
+  std::vector<size_t> opens;
   for (size_t i = 0; i < levels; ++i) {
-    Token open;
-    open.kind = TokenKind::Open;
-    open.delimiter = delimiter;
-    open.inner_len = static_cast<uint32_t>(inner.size() + 2 * (levels - 1 - i));
-    out.push_token(open);
+    opens.push_back(out.open_group(delimiter, Span::call_site()));
   }
   out.append(inner);
-  for (size_t i = 0; i < levels; ++i) {
-    Token close;
-    close.kind = TokenKind::Close;
-    close.delimiter = delimiter;
-    out.push_token(close);
-  }
+  for (size_t i = levels; i-- > 0;) out.close_group(opens[i]);
   return out;
 }
 

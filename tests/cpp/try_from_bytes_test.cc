@@ -230,8 +230,8 @@ TEST(TryFromBytes, CandidateIsLengthenedPastFieldNames) {
   };
   for (const Case& c : cases) {
     Token ident = tfb::candidate_ident(ctx_for(c.input));
-    EXPECT_EQ(ident.text, c.name) << c.input;
-    EXPECT_EQ(ident.span, Span::mixed_site());
+    EXPECT_EQ(ident.text(), c.name) << c.input;
+    EXPECT_EQ(ident.span(), Span::mixed_site());
   }
 }
 
@@ -318,11 +318,11 @@ TEST(TryFromBytes, GeneratedNamesCarryTheirSpans) {
   std::set<std::string> candidate, alignment, names;
   for (size_t i = 0; i < out.size(); ++i) {
     const Token& t = out[i];
-    if (t.is_ident("candidate")) candidate.insert(where(src, t.span));
-    if (t.is_ident("___QvAlignment")) alignment.insert(where(src, t.span));
+    if (t.is_ident("candidate")) candidate.insert(where(src, t.span()));
+    if (t.is_ident("___QvAlignment")) alignment.insert(where(src, t.span()));
     // The field names inside `ident_id!(...)`.
     if (t.is_ident("ident_id") && i + 3 < out.size()) {
-      names.insert(where(src, out[i + 3].span));
+      names.insert(where(src, out[i + 3].span()));
     }
   }
   EXPECT_EQ(candidate, std::set<std::string>{"mixed_site"});
@@ -339,7 +339,7 @@ TEST(TryFromBytes, GeneratedNamesCarryTheirSpans) {
     for (size_t i = 0; i < fixed.size(); ++i) {
       const Token& t = fixed[i];
       if (t.is_ident("_candidate") || t.is_ident("___QvAlignment")) {
-        EXPECT_EQ(t.span, Span::call_site()) << t.text;
+        EXPECT_EQ(t.span(), Span::call_site()) << t.text();
         ++literal_names;
       }
     }
@@ -354,8 +354,9 @@ TEST(TryFromBytes, GeneratedNamesCarryTheirSpans) {
   std::set<std::string> tag, tag_const;
   for (size_t i = 0; i < checked.size(); ++i) {
     const Token& t = checked[i];
-    if (t.is_ident("tag")) tag.insert(where(tagged, t.span));
-    if (t.is_ident("___QUARVEL_TAG_A")) tag_const.insert(where(tagged, t.span));
+    if (t.is_ident("tag")) tag.insert(where(tagged, t.span()));
+    if (t.is_ident("___QUARVEL_TAG_A"))
+      tag_const.insert(where(tagged, t.span()));
   }
   EXPECT_EQ(tag, std::set<std::string>{"mixed_site"});
   EXPECT_EQ(tag_const, std::set<std::string>{"1:22"});
@@ -607,8 +608,8 @@ TEST(FreshNames, BatchMatchesOneByOne) {
     ASSERT_EQ(batch.size(), bases.size());
     for (size_t i = 0; i < bases.size(); ++i) {
       Token one = ctx.fresh_ident(bases[i]);
-      EXPECT_EQ(batch[i].text, one.text) << src;
-      EXPECT_EQ(batch[i].span, Span::mixed_site());
+      EXPECT_EQ(batch[i].text(), one.text()) << src;
+      EXPECT_EQ(batch[i].span(), Span::mixed_site());
     }
   }
 }

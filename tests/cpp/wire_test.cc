@@ -37,26 +37,27 @@ std::vector<std::string> describe(const TokenStream& tokens) {
   std::vector<std::string> out;
   for (const Token& t : tokens.tokens()) {
     std::string d;
-    switch (t.kind) {
+    switch (t.kind()) {
       case TokenKind::Ident:
-        d = std::string(t.raw ? "ident r#" : "ident ") + t.text;
+        d = std::string(t.raw() ? "ident r#" : "ident ") +
+            std::string(t.text());
         break;
       case TokenKind::Punct:
-        d = std::string("punct ") + t.ch +
-            (t.spacing == Spacing::Joint ? " joint" : " alone");
+        d = std::string("punct ") + t.ch() +
+            (t.spacing() == Spacing::Joint ? " joint" : " alone");
         break;
       case TokenKind::Literal:
-        d = "literal " + t.text;
+        d = "literal " + std::string(t.text());
         break;
       case TokenKind::Open:
-        d = "open " + std::to_string(static_cast<int>(t.delimiter)) +
-            " inner " + std::to_string(t.inner_len);
+        d = "open " + std::to_string(static_cast<int>(t.delimiter())) +
+            " inner " + std::to_string(t.inner_len());
         break;
       case TokenKind::Close:
-        d = "close " + std::to_string(static_cast<int>(t.delimiter));
+        d = "close " + std::to_string(static_cast<int>(t.delimiter()));
         break;
     }
-    out.push_back(d + " " + describe(t.span));
+    out.push_back(d + " " + describe(t.span()));
   }
   return out;
 }
@@ -144,7 +145,7 @@ TEST(WireTest, InputRoundTripNumbersTokensInOrder) {
   ASSERT_TRUE(decoded) << decoded.error().message();
   TokenStream renumbered = sample;
   for (size_t i = 0; i < renumbered.size(); ++i) {
-    renumbered[i].span = Span::input(static_cast<uint32_t>(i));
+    renumbered[i].set_span(Span::input(static_cast<uint32_t>(i)));
   }
   EXPECT_EQ(describe(*decoded), describe(renumbered));
 }
@@ -158,9 +159,9 @@ TEST(WireTest, DeepNestingDecodesWithoutRecursion) {
   Result<TokenStream> tokens = decode_input(bytes);
   ASSERT_TRUE(tokens) << tokens.error().message();
   ASSERT_EQ(tokens->size(), 2 * kDepth + 1);
-  EXPECT_EQ((*tokens)[0].inner_len, 2 * kDepth - 1);
-  EXPECT_EQ((*tokens)[kDepth - 1].inner_len, 1u);
-  EXPECT_EQ((*tokens)[2 * kDepth].span, Span::input(2 * kDepth));
+  EXPECT_EQ((*tokens)[0].inner_len(), 2 * kDepth - 1);
+  EXPECT_EQ((*tokens)[kDepth - 1].inner_len(), 1u);
+  EXPECT_EQ((*tokens)[2 * kDepth].span(), Span::input(2 * kDepth));
   EXPECT_EQ(tokens->tree_count(), 1u);
 }
 
@@ -217,7 +218,7 @@ TokenStream changed(TokenStream tokens, size_t index, Change change) {
 
 TEST(WireTest, CallSiteRunsTravelAsTextThatLexesBack) {
   const TokenStream path = lexed("::core::marker::Copy");
-  auto joint = [](Token& t) { t.spacing = Spacing::Joint; };
+  auto joint = [](Token& t) { t.set_spacing(Spacing::Joint); };
   const std::vector<TextCase> cases = {
       {"marks, lifetimes, groups and literals",
        lexed("impl<'a> X for Y<'a> { fn f(&self) -> [u8; 4] { [0u8; 4] } }"),
@@ -231,11 +232,11 @@ TEST(WireTest, CallSiteRunsTravelAsTextThatLexesBack) {
        {" #! [ doc = \"x\" ] fn f ( ) { }"}},
       {"shorter than a run", lexed("a :: b"), {"*", "*", "*", "*"}},
       {"a mixed-site token ends the run",
-       changed(path, 3, [](Token& t) { t.span = Span::mixed_site(); }),
+       changed(path, 3, [](Token& t) { t.set_span(Span::mixed_site()); }),
        std::vector<std::string>(9, "*")},
       {"a group holding an input span is opened token by token",
        changed(lexed("{ a b c d e f g h i j k l m n o p q }"), 9,
-               [](Token& t) { t.span = Span::input(0); }),
+               [](Token& t) { t.set_span(Span::input(0)); }),
        {"*", " a b c d e f g h", "*", " j k l m n o p q", "*"}},
       {"a joint mark before an identifier is cut",
        changed(lexed("a b c d e f g h # i"), 8, joint),
@@ -248,20 +249,21 @@ TEST(WireTest, CallSiteRunsTravelAsTextThatLexesBack) {
        {" a b c d e f g h", "*", "*", "*"}},
       {"a lone quote",
        changed(lexed("a b c d e f g h 'i"), 8,
-               [](Token& t) { t.spacing = Spacing::Alone; }),
+               [](Token& t) { t.set_spacing(Spacing::Alone); }),
        {" a b c d e f g h", "*", "*"}},
       {"literals that are not plain",
        lexed("a b c d e f g h 1.5 'c' b\"x\" \"\\u{1}\" \"x\"y"),
        {" a b c d e f g h", "*", "*", "*", "*", "*"}},
       {"a negative literal",
-       changed(lexed("a b c d e f g h 1"), 8, [](Token& t) { t.text = "-1"; }),
+       changed(lexed("a b c d e f g h 1"), 8,
+               [](Token& t) { t = Token::literal("-1", t.span()); }),
        {" a b c d e f g h", "*"}},
       {"identifiers that cannot be written plainly",
        lexed("a b c d e f g h größe"),
        {" a b c d e f g h", "*"}},
       {"a raw name that cannot be raw",
        changed(lexed("a b c d e f g h self"), 8,
-               [](Token& t) { t.raw = true; }),
+               [](Token& t) { t = Token::ident(t.text(), t.span(), true); }),
        {" a b c d e f g h", "*"}},
   };
   for (const TextCase& c : cases) {
@@ -291,16 +293,16 @@ TEST(WireTest, GroupsCopiedFromTheInputTravelByIndex) {
     return out;
   };
   TokenStream respanned = copy(3);
-  respanned[2].span = Span::input(9);
+  respanned[2].set_span(Span::input(9));
   TokenStream nested = copy(2);
   const std::vector<TextCase> cases = {
       {"a copy", copy(3), {"input 3"}},
       {"a copy whose close has the group's span",
-       changed(copy(3), 4, [](Token& t) { t.span = Span::input(3); }),
+       changed(copy(3), 4, [](Token& t) { t.set_span(Span::input(3)); }),
        {"input 3"}},
       {"a token at another span", respanned, {"*", "*", "*", "*", "*"}},
       {"a changed token",
-       changed(copy(3), 3, [](Token& t) { t.text = "5"; }),
+       changed(copy(3), 3, [](Token& t) { t = Token::literal("5", t.span()); }),
        {"*", "*", "*", "*", "*"}},
       {"a group holding a group is opened",
        nested,

@@ -1,4 +1,4 @@
-#include "util/ident.h"
+#include "platform/ident.h"
 
 namespace qv {
 
@@ -11,7 +11,9 @@ std::string strip_raw(std::string text) {
 
 }  // namespace
 
-std::string to_ident_str(const Token& ident) { return ident.text; }
+std::string to_ident_str(const Token& ident) {
+  return std::string(ident.text());
+}
 
 std::string to_ident_str(const TokenStream& tokens) {
   return strip_raw(to_string(tokens));
@@ -21,7 +23,7 @@ bool path_is_ident(const PathNode& path, std::string_view word) {
   if (path.leading_colon || path.segments.size() != 1) return false;
   const PathSegment& segment = path.segments[0];
   return segment.arguments.empty() && segment.ident.is_ident() &&
-         segment.ident.text == word;
+         segment.ident.text() == word;
 }
 
 }  // namespace qv
