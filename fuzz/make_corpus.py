@@ -28,7 +28,7 @@ ITEM_WORDS = re.compile(r"\b(struct|enum|union)\b")
 def registered_macros(repo):
     """The macro names in registration order, read from the entry."""
     entry = (repo / "cpp" / "entry.cc").read_text(encoding="utf-8")
-    names = re.findall(r'\{"(\w+)",\s*MacroId::', entry)
+    names = re.findall(r'\{MacroId::\w+,\s*"(\w+)"', entry)
     if not names:
         sys.exit("make_corpus.py: no registrations found in cpp/entry.cc")
     return names
