@@ -1,3 +1,5 @@
+// Identifier utilities: the text of a name without `r#`, and whether a path
+// is one given word.
 #include "platform/ident.h"
 
 namespace qv {

@@ -1,3 +1,5 @@
+// The template engine: lexes each template once, then instantiates it with
+// its bindings, moving values that are used once.
 #include "platform/quote.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Tokens and token streams: text storage (inline, shared or scoped to one
+// expansion), stream growth, group building and rendering as source text.
 #include "platform/token.h"
 
 #include <algorithm>

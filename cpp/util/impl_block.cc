@@ -1,3 +1,5 @@
+// The implementation-block builder: generics and where clauses copied from
+// the item, field bounds, padding checks, and the constant block around them.
 #include "util/impl_block.h"
 
 #include <algorithm>
@@ -71,8 +73,8 @@ const TokenStream* PaddingCheck::validator_macro_context() const {
   return kind_ == Kind::EnumPadding ? &context_ : nullptr;
 }
 
-BoundPredicate bound_tt(const TypeNode& ty, std::span<const Trait> traits,
-                        const Ctx& ctx) {
+BoundPredicate type_bound(const TypeNode& ty, std::span<const Trait> traits,
+                          const Ctx& ctx) {
   return bound_on_tokens(ty.tokens, traits, ctx);
 }
 
@@ -85,7 +87,7 @@ std::vector<BoundPredicate> ImplBlockBuilder::field_predicates() const {
       std::vector<Trait> traits =
           normalize_bounds(derived_trait_, field_bounds_.bounds());
       for (const FieldEntry& field : data_.fields()) {
-        out.push_back(bound_tt(*field.ty, traits, ctx_));
+        out.push_back(type_bound(*field.ty, traits, ctx_));
       }
       break;
     }
@@ -93,7 +95,7 @@ std::vector<BoundPredicate> ImplBlockBuilder::field_predicates() const {
       if (std::vector<FieldEntry> fields = data_.fields(); !fields.empty()) {
         std::vector<Trait> traits =
             normalize_bounds(derived_trait_, field_bounds_.bounds());
-        out.push_back(bound_tt(*fields.back().ty, traits, ctx_));
+        out.push_back(type_bound(*fields.back().ty, traits, ctx_));
       }
       break;
     case FieldBounds::Kind::Explicit:

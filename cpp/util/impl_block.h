@@ -166,7 +166,7 @@ class ImplBlockBuilder {
 };
 
 // `#ty: #(#trait_path)+*`
-BoundPredicate bound_tt(const TypeNode& ty, std::span<const Trait> traits,
-                        const Ctx& ctx);
+BoundPredicate type_bound(const TypeNode& ty, std::span<const Trait> traits,
+                          const Ctx& ctx);
 
 }  // namespace qv
