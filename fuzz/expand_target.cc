@@ -11,9 +11,13 @@
 #include "abi/wire.h"
 #include "fuzz_support.h"
 #include "platform/lexer.h"
+#include "platform/token.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  // Texts made outside the C entry (the lexed input, the checks' own) go
+  // away with each input instead of piling up for the whole run.
+  qv::TokenTextScope texts;
   uint32_t macro_number = data[0] % qv::fuzz::kMacroCount + 1;
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   auto lexed = qv::lex_source(text);

@@ -22,7 +22,15 @@ constexpr std::string_view kMalformedInput = "malformed token buffer";
 // The characters the compiler's `Punct::new` takes.
 constexpr std::string_view kPunctChars = "=<>!~+-*/%^&|@.,;:#$?'";
 
-enum : uint8_t { kIdent = 0, kPunct = 1, kLiteral = 2, kOpen = 3, kClose = 4 };
+enum : uint8_t {
+  kIdent = 0,
+  kPunct = 1,
+  kLiteral = 2,
+  kOpen = 3,
+  kClose = 4,
+  kText = 5,
+  kInput = 6
+};
 enum : uint8_t { kCallSite = 0, kMixedSite = 1, kInputSpan = 2 };
 constexpr uint8_t kLastDelimiter = 3;
 
@@ -33,6 +41,12 @@ class Walker {
   explicit Walker(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
   bool at_end() const { return pos_ == bytes_.size(); }
+
+  bool peek(uint8_t& out) const {
+    if (pos_ == bytes_.size()) return false;
+    out = bytes_[pos_];
+    return true;
+  }
 
   bool u8(uint8_t& out) {
     if (pos_ == bytes_.size()) return false;
@@ -131,6 +145,7 @@ std::vector<uint8_t> encoded_literal(std::string_view text) {
 // The code point at the front of `text`, which it then drops; nullopt for
 // malformed UTF-8 (overlong forms and surrogates included).
 std::optional<char32_t> pop_code_point(std::string_view& text) {
+  if (text.empty()) return std::nullopt;
   auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(0);
   size_t len = lead < 0x80   ? 1
@@ -227,11 +242,53 @@ std::vector<uint8_t> expand_once(uint32_t macro_number,
   return out;
 }
 
+// A `Text` record: source text that lexes into whole trees, whose
+// identifiers and literals the compiler accepts when the input is its own.
+void check_text_record(Walker& in, const InputSummary& input,
+                       TextChecker& texts) {
+  std::string_view text;
+  expect(in.text(text), "output holds a malformed text record");
+  // Only tokens the compiler could have made are sure to lex back: an input
+  // of arbitrary bytes may put any text into the output.
+  if (!input.compiler_made) return;
+  Result<TokenStream> tokens = lex_with_span(text, Span::call_site());
+  expect(static_cast<bool>(tokens),
+         "output holds a text record that does not lex");
+  for (const Token& token : tokens->tokens()) {
+    Record record;
+    if (token.is_ident()) {
+      record = {kIdent, token.raw(), token.text()};
+    } else if (token.is_literal()) {
+      record = {kLiteral, false, token.text()};
+    } else {
+      continue;
+    }
+    expect(texts.valid(record),
+           "a text record holds an identifier or a literal the compiler "
+           "refuses: " +
+               std::string(record.text));
+  }
+}
+
 void check_output(std::span<const uint8_t> output, const InputSummary& input) {
   Walker in(output);
   TextChecker texts;
   size_t depth = 0;
+  uint8_t tag = 0;
   while (!in.at_end()) {
+    if (in.peek(tag) && tag == kText) {
+      in.u8(tag);
+      check_text_record(in, input, texts);
+      continue;
+    }
+    if (in.peek(tag) && tag == kInput) {
+      in.u8(tag);
+      uint32_t index = 0;
+      expect(in.u32(index) && index < input.copyable_group.size() &&
+                 input.copyable_group[index],
+             "output copies something other than an input group by index");
+      continue;
+    }
     Record record;
     expect(read_record(in, record), "output holds a malformed token");
     expect(read_span(in, input.token_count),
@@ -273,11 +330,23 @@ InputSummary summarize_input(std::span<const uint8_t> input) {
   TextChecker texts;
   size_t depth = 0;
   bool valid_texts = true;
+  // The open groups, innermost last: their indices and whether they hold a
+  // group so far.
+  std::vector<std::pair<size_t, bool>> open;
   while (!in.at_end()) {
     Record record;
     if (!read_record(in, record) || !track_depth(record, depth)) return {};
     if (valid_texts && needs_text_check(record)) {
       valid_texts = texts.valid(record);
+    }
+    summary.copyable_group.push_back(false);
+    if (record.tag == kOpen) {
+      if (!open.empty()) open.back().second = true;
+      open.emplace_back(summary.token_count, false);
+    } else if (record.tag == kClose) {
+      auto [at, holds_group] = open.back();
+      open.pop_back();
+      summary.copyable_group[at] = !holds_group && at + 1 < summary.token_count;
     }
     ++summary.token_count;
   }

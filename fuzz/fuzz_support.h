@@ -27,6 +27,9 @@ struct InputSummary {
   bool well_formed = false;    // decodes: known tags, whole payloads, balanced
   bool compiler_made = false;  // also every identifier and literal is valid
   size_t token_count = 0;      // tokens of the buffer, opens and closes counted
+  // Per token: whether it opens a group that holds tokens but no group, the
+  // only kind of input group that output may copy by index.
+  std::vector<bool> copyable_group;
 };
 InputSummary summarize_input(std::span<const uint8_t> input);
 
