@@ -265,8 +265,8 @@ struct Compiler {
 
 /// The sources where expansion spends its time, under `SOURCE_DIR`. A
 /// profile of the derives over the benchmark's items finds the others'
-/// code within 1% of its `-O3` instruction count at `-O1`, and the core
-/// then takes a fifth less CPU time to compile.
+/// code at `-O1` running under 1% more instructions than at `-O2`, and the
+/// core then takes a fifth less CPU time to compile.
 const HOT_SOURCES: &[&str] = &[
     "abi/wire.cc",
     "platform/lexer.cc",
