@@ -69,14 +69,19 @@ std::vector<BoundPredicate> from_zeros_predicates(const Ctx& ctx,
 
 Expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
   // The magnitude of the negative discriminant that the next variant without
-  // one would have; absent once an implicit discriminant can no longer be 0.
-  std::optional<Uint128> implicit = 0;
+  // one would have, while `implicit_can_be_zero`; that turns false once an
+  // implicit discriminant can no longer be 0. (A plain value and a flag: g++
+  // at -O1 takes the parts of an optional here for possibly uninitialised.)
+  Uint128 implicit = 0;
+  bool implicit_can_be_zero = true;
   bool non_literal = false;
   for (size_t i = 0; i < data.variants.size(); ++i) {
     const std::optional<ExprNode>& discriminant = data.variants[i].discriminant;
     if (!discriminant) {
-      if (implicit == Uint128(0)) return i;
-      if (implicit) *implicit = *implicit - 1;
+      if (implicit_can_be_zero) {
+        if (implicit == Uint128(0)) return i;
+        implicit = implicit - 1;
+      }
       continue;
     }
     std::optional<Uint128> value;
@@ -86,14 +91,15 @@ Expected<size_t, NoZeroVariant> find_zero_variant(const EnumData& data) {
     }
     if (!value) {
       non_literal = true;
-      implicit.reset();
+      implicit_can_be_zero = false;
       continue;
     }
     if (*value == 0) return i;
     if (discriminant->kind == ExprNode::Kind::NegIntLit) {
       implicit = *value - 1;
+      implicit_can_be_zero = true;
     } else {
-      implicit.reset();
+      implicit_can_be_zero = false;
     }
   }
   return Unexpected(NoZeroVariant{non_literal});

@@ -4,6 +4,7 @@
 // `#[repr(C)]` union of those structs and a `#[repr(C)]` struct holding the
 // outer tag and that union. Each internal type gets the struct and union
 // projection; the enum's own `HasField` walks down through them.
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -3,10 +3,20 @@
 #include "platform/error.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "platform/syntax.h"
 
 namespace qv {
+
+void throw_unparsed(std::string_view what, const ExpansionError& error) {
+  throw std::logic_error("generated " + std::string(what) +
+                         " does not parse: " + error.message());
+}
+
+void throw_unheld_side() {
+  throw std::logic_error("read the side of an Expected that it does not hold");
+}
 
 ExpansionError ExpansionError::spanning(const TokenStream& tokens,
                                         std::string message) {

@@ -2,11 +2,11 @@
 // either its value or one `ExpansionError`.
 #pragma once
 
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "platform/token.h"
@@ -63,39 +63,110 @@ concept ValueSource =
     !std::is_same_v<std::remove_cvref_t<U>, Self> &&
     !kIsUnexpected<std::remove_cvref_t<U>> && std::is_constructible_v<T, U>;
 
+// Thrown on reading the side of an `Expected` that it does not hold.
+[[noreturn]] void throw_unheld_side();
+
 // Either a value of type `T` or an error of type `E`. Reading the side that
 // is not held (`*` on an error, `error()` on a value) is a bug and throws.
+// A tagged union rather than `std::variant`: every source instantiates this
+// for its own types, and the variant's machinery cost each of them compile
+// time.
 template <class T, class E>
 class [[nodiscard]] Expected {
+  static constexpr bool kNothrowMove =
+      std::is_nothrow_move_constructible_v<T> &&
+      std::is_nothrow_move_constructible_v<E>;
+
  public:
-  // A value-initialized `T` (deleted when `T` has no default).
-  Expected() = default;
+  // A value-initialized `T` (absent when `T` has no default).
+  Expected() requires std::is_default_constructible_v<T> : value_(),
+                                                           has_value_(true) {}
 
   // Implicit exactly when `U` converts to `T` implicitly.
   template <class U = T>
   explicit(!std::is_convertible_v<U, T>)
       Expected(U&& value) requires ValueSource<U, T, Expected>
-      : state_(std::in_place_index<0>, std::forward<U>(value)) {}
+      : value_(std::forward<U>(value)), has_value_(true) {}
 
   // Implicit, so that a function returns an error as it returns a value.
   template <class F>
   Expected(Unexpected<F> failure) requires std::is_constructible_v<E, F>
-      : state_(std::in_place_index<1>, std::move(failure.error())) {}
+      : error_(std::move(failure.error())), has_value_(false) {}
 
-  explicit operator bool() const { return state_.index() == 0; }
+  Expected(const Expected& other) requires std::is_copy_constructible_v<T> &&
+      std::is_copy_constructible_v<E> : has_value_(other.has_value_) {
+    if (has_value_) {
+      ::new (&value_) T(other.value_);
+    } else {
+      ::new (&error_) E(other.error_);
+    }
+  }
+  Expected(Expected&& other) noexcept(kNothrowMove)
+      : has_value_(other.has_value_) {
+    if (has_value_) {
+      ::new (&value_) T(std::move(other.value_));
+    } else {
+      ::new (&error_) E(std::move(other.error_));
+    }
+  }
+  Expected& operator=(const Expected& other) requires
+      std::is_copy_constructible_v<T> && std::is_copy_constructible_v<E> {
+    if (this != &other) *this = Expected(other);
+    return *this;
+  }
+  // Only for types that move without throwing: the old side is gone before
+  // the new one is built.
+  Expected& operator=(Expected&& other) noexcept requires kNothrowMove {
+    if (this != &other) {
+      destroy();
+      ::new (this) Expected(std::move(other));
+    }
+    return *this;
+  }
+  ~Expected() { destroy(); }
 
-  T& operator*() & { return std::get<0>(state_); }
-  const T& operator*() const& { return std::get<0>(state_); }
-  T&& operator*() && { return std::get<0>(std::move(state_)); }
-  T* operator->() { return &std::get<0>(state_); }
-  const T* operator->() const { return &std::get<0>(state_); }
+  explicit operator bool() const { return has_value_; }
 
-  E& error() & { return std::get<1>(state_); }
-  const E& error() const& { return std::get<1>(state_); }
-  E&& error() && { return std::get<1>(std::move(state_)); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+  T&& operator*() && { return std::move(value()); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+
+  E& error() & { return error_ref(); }
+  const E& error() const& { return error_ref(); }
+  E&& error() && { return std::move(error_ref()); }
 
  private:
-  std::variant<T, E> state_;
+  T& value() {
+    if (!has_value_) throw_unheld_side();
+    return value_;
+  }
+  const T& value() const {
+    if (!has_value_) throw_unheld_side();
+    return value_;
+  }
+  E& error_ref() {
+    if (has_value_) throw_unheld_side();
+    return error_;
+  }
+  const E& error_ref() const {
+    if (has_value_) throw_unheld_side();
+    return error_;
+  }
+  void destroy() {
+    if (has_value_) {
+      value_.~T();
+    } else {
+      error_.~E();
+    }
+  }
+
+  union {
+    T value_;
+    E error_;
+  };
+  bool has_value_;
 };
 
 // Success without a value, or an error of type `E`.

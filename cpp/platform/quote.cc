@@ -21,11 +21,19 @@ TokenStream tokens_of(const Token& token) {
   return out;
 }
 
+Binding::~Binding() = default;
+
 const TokenStream& Binding::single() const {
-  if (auto* borrowed = std::get_if<const TokenStream*>(&value_)) {
-    return **borrowed;
+  switch (kind_) {
+    case Kind::Borrowed:
+      return *borrowed_;
+    case Kind::Owned:
+      return owned_;
+    case Kind::List:
+      break;
   }
-  return std::get<TokenStream>(value_);
+  throw std::logic_error("binding `" + std::string(name_) +
+                         "` is a list, named where one value goes");
 }
 
 namespace {

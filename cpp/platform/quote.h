@@ -26,7 +26,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "platform/syntax.h"
@@ -48,39 +47,40 @@ TokenStream tokens_of(const Token& token);
 class Binding {
  public:
   Binding(std::string_view name, const TokenStream& tokens)
-      : name_(name), value_(&tokens) {}
+      : name_(name), kind_(Kind::Borrowed), borrowed_(&tokens) {}
   Binding(std::string_view name, TokenStream&& tokens)
-      : name_(name), value_(std::move(tokens)) {}
+      : name_(name), kind_(Kind::Owned), owned_(std::move(tokens)) {}
   Binding(std::string_view name, const Token& token)
-      : name_(name), value_(tokens_of(token)) {}
+      : name_(name), kind_(Kind::Owned), owned_(tokens_of(token)) {}
   template <class Node>
   requires requires(const Node& n) { n.tokens; }
   Binding(std::string_view name, const Node& node)
-      : name_(name), value_(&node.tokens) {}
+      : name_(name), kind_(Kind::Borrowed), borrowed_(&node.tokens) {}
   Binding(std::string_view name, std::vector<TokenStream> list)
-      : name_(name), value_(std::move(list)) {}
+      : name_(name), kind_(Kind::List), list_(std::move(list)) {}
   template <class T>
   Binding(std::string_view name, const std::vector<T>& list)
-      : name_(name), value_(to_list(list)) {}
+      : name_(name), kind_(Kind::List), list_(to_list(list)) {}
+  // Out of line, so that the many places that bind values do not each
+  // carry the code that frees them.
+  ~Binding();
 
   std::string_view name() const { return name_; }
-  bool is_list() const {
-    return std::holds_alternative<std::vector<TokenStream>>(value_);
-  }
+  bool is_list() const { return kind_ == Kind::List; }
+  // The value of a binding that is not a list.
   const TokenStream& single() const;
-  const std::vector<TokenStream>& list() const {
-    return std::get<std::vector<TokenStream>>(value_);
-  }
+  // The elements of a list; empty for a single value.
+  const std::vector<TokenStream>& list() const { return list_; }
   // The value the binding owns, which an expansion that uses it once may
   // move from; null when the value is borrowed.
   TokenStream* movable_single() const {
-    return std::get_if<TokenStream>(&value_);
+    return kind_ == Kind::Owned ? &owned_ : nullptr;
   }
-  TokenStream& movable_element(size_t i) const {
-    return std::get<std::vector<TokenStream>>(value_)[i];
-  }
+  TokenStream& movable_element(size_t i) const { return list_[i]; }
 
  private:
+  enum class Kind : unsigned char { Borrowed, Owned, List };
+
   template <class T>
   static std::vector<TokenStream> to_list(const std::vector<T>& items) {
     std::vector<TokenStream> out;
@@ -90,11 +90,12 @@ class Binding {
   }
 
   std::string_view name_;
+  Kind kind_;
+  const TokenStream* borrowed_ = nullptr;
   // Mutable so that an expansion may move a value out when the template
   // names it once; a binding serves a single expansion.
-  mutable std::variant<const TokenStream*, TokenStream,
-                       std::vector<TokenStream>>
-      value_;
+  mutable TokenStream owned_;
+  mutable std::vector<TokenStream> list_;
 };
 
 // The text of a template: a string literal, whose address identifies the

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -243,12 +242,11 @@ Result<TokenStream> parse_angle_bracketed_args(const TokenStream& tokens);
 // The parse of tokens that the system built itself to be a `what`; failing
 // is a bug of ours and throws `std::logic_error`, which the C ABI turns into
 // a compile error.
+[[noreturn]] void throw_unparsed(std::string_view what,
+                                 const ExpansionError& error);
 template <class Node>
 Node expect_parsed(Result<Node> parsed, std::string_view what) {
-  if (!parsed) {
-    throw std::logic_error("generated " + std::string(what) +
-                           " does not parse: " + parsed.error().message());
-  }
+  if (!parsed) throw_unparsed(what, parsed.error());
   return std::move(*parsed);
 }
 

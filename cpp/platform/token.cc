@@ -123,6 +123,7 @@ TokenTextScope::TokenTextScope(Ambient) {}
 
 TokenTextScope::~TokenTextScope() {
   if (current_scope == this) current_scope = enclosing_;
+  for (char* block : blocks_) delete[] block;
 }
 
 TokenTextScope& TokenTextScope::current() {
@@ -138,8 +139,10 @@ const Token::HeapText* TokenTextScope::store(std::string_view text) {
       (bytes + alignof(Token::HeapText) - 1) & ~(alignof(Token::HeapText) - 1);
   if (bytes > left_) {
     size_t block = std::max(bytes, kTextBlockSize);
-    blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
-    next_ = blocks_.back().get();
+    // The slot first, so that a failed allocation leaves nothing to leak.
+    blocks_.push_back(nullptr);
+    blocks_.back() = new char[block];
+    next_ = blocks_.back();
     left_ = block;
   }
   Token::HeapText* heap = write_heap_text(next_, text);

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -184,7 +183,8 @@ class TokenTextScope {
   struct Ambient {};
   explicit TokenTextScope(Ambient);
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  // Owned; plain pointers keep `<memory>` out of every user of tokens.
+  std::vector<char*> blocks_;
   char* next_ = nullptr;
   size_t left_ = 0;
   TokenTextScope* enclosing_ = nullptr;

@@ -43,6 +43,31 @@ TEST(Expected, ReadingTheSideNotHeldThrows) {
   EXPECT_THROW(check_even(2).error(), std::exception);
 }
 
+TEST(Expected, CopiesAndAssignmentsKeepTheSideHeld) {
+  Expected<std::string, std::string> value = std::string(40, 'v');
+  Expected<std::string, std::string> error = Unexpected(std::string(40, 'e'));
+
+  Expected<std::string, std::string> copy = value;
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(*copy, std::string(40, 'v'));
+
+  copy = error;  // value side replaced by an error
+  ASSERT_FALSE(copy);
+  EXPECT_EQ(copy.error(), std::string(40, 'e'));
+
+  copy = std::move(value);  // and back to a value
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(*copy, std::string(40, 'v'));
+
+  Expected<std::string, std::string> moved = std::move(error);
+  ASSERT_FALSE(moved);
+  EXPECT_EQ(moved.error(), std::string(40, 'e'));
+
+  const Expected<std::string, std::string>& same = copy;
+  copy = same;  // self-assignment keeps the value
+  EXPECT_EQ(*copy, std::string(40, 'v'));
+}
+
 // Quarters `n` through `half`, counting the steps that ran.
 Expected<int, std::string> quarter(int n, int& steps) {
   QV_TRY_ASSIGN(int halved, half(n));
