@@ -325,10 +325,10 @@ class TextRuns {
           glued = token.spacing() == Spacing::Joint;
           break;
         case TokenKind::Open:
-          out.push_back(open_char(token.delimiter()));
+          out.push_back(static_cast<uint8_t>(open_char(token.delimiter())));
           break;
         case TokenKind::Close:
-          out.push_back(close_char(token.delimiter()));
+          out.push_back(static_cast<uint8_t>(close_char(token.delimiter())));
           break;
       }
     }
@@ -446,34 +446,6 @@ class TextRuns {
   static bool is_ascii_word(char c) {
     return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') ||
            (c >= 'A' && c <= 'Z');
-  }
-
-  static uint8_t open_char(Delimiter delimiter) {
-    switch (delimiter) {
-      case Delimiter::Parenthesis:
-        return '(';
-      case Delimiter::Brace:
-        return '{';
-      case Delimiter::Bracket:
-        return '[';
-      case Delimiter::None:
-        break;
-    }
-    return ' ';
-  }
-
-  static uint8_t close_char(Delimiter delimiter) {
-    switch (delimiter) {
-      case Delimiter::Parenthesis:
-        return ')';
-      case Delimiter::Brace:
-        return '}';
-      case Delimiter::Bracket:
-        return ']';
-      case Delimiter::None:
-        break;
-    }
-    return ' ';
   }
 
   const TokenStream& tokens_;

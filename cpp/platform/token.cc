@@ -311,8 +311,6 @@ void TokenStream::set_span(Span span) {
   for (size_t i = 0; i < size_; ++i) data_[i].f_.span = span;
 }
 
-namespace {
-
 char open_char(Delimiter d) {
   switch (d) {
     case Delimiter::Parenthesis:
@@ -340,8 +338,6 @@ char close_char(Delimiter d) {
   }
   return 0;
 }
-
-}  // namespace
 
 std::string to_string(const TokenStream& tokens) {
   std::string out;

@@ -279,4 +279,9 @@ class TokenStream {
 // deterministic; it is the text that generated names are hashed over.
 std::string to_string(const TokenStream& tokens);
 
+// The characters that open and close a group in source text; none (0) for
+// an invisible group, which source text cannot write.
+char open_char(Delimiter d);
+char close_char(Delimiter d);
+
 }  // namespace qv

@@ -19,19 +19,21 @@ Uint128 halves(uint64_t high, uint64_t low) {
   return Uint128::from_halves(high, low);
 }
 
-void expect_halves(Uint128 value, uint64_t high, uint64_t low,
-                   const char* what) {
-  EXPECT_EQ(value.high(), high) << what;
-  EXPECT_EQ(value.low(), low) << what;
+// A value and the halves it must have.
+struct HalvesCase {
+  const char* what;
+  Uint128 value;
+  uint64_t high;
+  uint64_t low;
+};
+
+void expect_halves(const HalvesCase& c) {
+  EXPECT_EQ(c.value.high(), c.high) << c.what;
+  EXPECT_EQ(c.value.low(), c.low) << c.what;
 }
 
 TEST(Uint128, WrappingArithmetic) {
-  struct Case {
-    const char* what;
-    Uint128 value;
-    uint64_t high;
-    uint64_t low;
-  } cases[] = {
+  const HalvesCase cases[] = {
       {"carry into the high half", Uint128(kMax64) + 1, 1, 0},
       {"carry with both halves set", halves(1, kMax64) + halves(2, 1), 4, 0},
       {"sum wraps", kMax + 1, 0, 0},
@@ -46,17 +48,12 @@ TEST(Uint128, WrappingArithmetic) {
       {"product of maxima wraps to one", kMax * kMax, 0, 1},
       {"largest times ten", kMaxTimesTen * 10, kMax64, 0xfffffffffffffffaULL},
   };
-  for (const Case& c : cases) expect_halves(c.value, c.high, c.low, c.what);
+  for (const HalvesCase& c : cases) expect_halves(c);
 }
 
 TEST(Uint128, BitOperations) {
   Uint128 top_and_bottom = halves(kTopBit, 1);
-  struct Case {
-    const char* what;
-    Uint128 value;
-    uint64_t high;
-    uint64_t low;
-  } cases[] = {
+  const HalvesCase cases[] = {
       {"xor", halves(0xff00, 0x0ff0) ^ halves(0x0ff0, 0xff00), 0xf0f0, 0xf0f0},
       {"or", halves(0xff00, 0x0ff0) | halves(0x0ff0, 0xff00), 0xfff0, 0xfff0},
       {"left by 0", top_and_bottom << 0, kTopBit, 1},
@@ -72,7 +69,7 @@ TEST(Uint128, BitOperations) {
            (halves(0xf000000000000000ULL, 1) >> 123),
        0, 0x3e},
   };
-  for (const Case& c : cases) expect_halves(c.value, c.high, c.low, c.what);
+  for (const HalvesCase& c : cases) expect_halves(c);
 }
 
 TEST(Uint128, ComparesHighHalvesFirst) {
