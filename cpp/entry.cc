@@ -70,10 +70,10 @@ TokenStream most_traits(const TokenStream& input) {
   Result<Ctx> built = Ctx::try_from_derive_input(std::move(*item));
   if (!built) return compile_error_tokens(built.error());
   Ctx ctx = std::move(*built).skip_on_error();
-  TokenStream out;
+  std::vector<std::optional<TokenStream>> items;
   auto run = [&](DeriveFn body, Trait::Kind top_level) {
     if (Result<TokenStream> tokens = body(ctx, top_level)) {
-      out.append(std::move(*tokens));
+      items.push_back(std::move(*tokens));
     }
   };
   for (const MostTraitsRow& row : kMostTraits) run(row.body, row.top_level);
@@ -81,8 +81,6 @@ TokenStream most_traits(const TokenStream& input) {
     run(derive::try_from_bytes::derive_try_from_bytes,
         Trait::Kind::TryFromBytes);
   }
-  std::vector<std::optional<TokenStream>> items;
-  items.push_back(std::move(out));
   return ctx.const_block(std::move(items));
 }
 

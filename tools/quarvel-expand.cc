@@ -102,7 +102,8 @@ int run(const Options& options) {
   }
   qv::TokenStream expansion = qv::expand_guarded(*id, lexed->tokens);
   if (!options.errors_only) {
-    std::cout << qv::to_string(expansion) << "\n";
+    qv::print_source(std::cout, expansion);
+    std::cout << "\n";
     return 0;
   }
   for (const qv::FoundCompileError& error :

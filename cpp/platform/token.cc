@@ -3,9 +3,11 @@
 #include "platform/token.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -20,7 +22,7 @@ Span Span::join(Span other) const {
 Token Token::ident(std::string_view text, Span span, bool raw) {
   Token t;
   t.f_.kind = TokenKind::Ident;
-  t.f_.span = span;
+  t.f_.span = encode_span(span);
   if (raw) t.f_.bits |= kRaw;
   t.set_text(text);
   return t;
@@ -30,7 +32,7 @@ Token Token::punct(char ch, Spacing spacing, Span span) {
   Token t;
   t.f_.kind = TokenKind::Punct;
   t.f_.ch = ch;
-  t.f_.span = span;
+  t.f_.span = encode_span(span);
   t.set_spacing(spacing);
   return t;
 }
@@ -38,7 +40,7 @@ Token Token::punct(char ch, Spacing spacing, Span span) {
 Token Token::literal(std::string_view text, Span span) {
   Token t;
   t.f_.kind = TokenKind::Literal;
-  t.f_.span = span;
+  t.f_.span = encode_span(span);
   t.set_text(text);
   return t;
 }
@@ -48,7 +50,7 @@ Token Token::group_token(TokenKind kind, Delimiter delimiter, Span span,
   Token t;
   t.f_.payload.inner_len = inner_len;
   t.f_.kind = kind;
-  t.f_.span = span;
+  t.f_.span = encode_span(span);
   t.f_.bits =
       static_cast<uint8_t>(static_cast<uint8_t>(delimiter) << kDelimiterShift);
   return t;
@@ -105,9 +107,30 @@ const Token::HeapText* shared_text(std::string_view text) {
 
 thread_local TokenTextScope* current_scope = nullptr;
 
+// The input ranges that this thread's tokens hold, in the order stored; each
+// scope drops the ones stored while it was open.
+std::vector<Span>& thread_ranges() {
+  thread_local std::vector<Span> ranges;
+  return ranges;
+}
+
 constexpr size_t kTextBlockSize = 64 * 1024;
 
 }  // namespace
+
+uint32_t Token::encode_range(Span span) {
+  std::vector<Span>& ranges = thread_ranges();
+  if (ranges.size() > kSpanValueMask) return encode_span(span.start());
+  ranges.push_back(span);
+  return (kInputRange << kSpanTagShift) |
+         static_cast<uint32_t>(ranges.size() - 1);
+}
+
+Span Token::decode_range(uint32_t index) {
+  const std::vector<Span>& ranges = thread_ranges();
+  // A token read outside the scope that made it has lost its range.
+  return index < ranges.size() ? ranges[index] : Span::call_site();
+}
 
 void Token::intern_text() {
   if (storage() != kScoped) return;
@@ -115,14 +138,21 @@ void Token::intern_text() {
   set_storage(kShared);
 }
 
-TokenTextScope::TokenTextScope() : enclosing_(current_scope) {
+TokenTextScope::TokenTextScope()
+    : enclosing_(current_scope), ranges_mark_(thread_ranges().size()) {
   current_scope = this;
 }
 
 TokenTextScope::TokenTextScope(Ambient) {}
 
 TokenTextScope::~TokenTextScope() {
-  if (current_scope == this) current_scope = enclosing_;
+  // The thread's ambient scope is never current, and may end after the
+  // thread's ranges.
+  if (current_scope == this) {
+    current_scope = enclosing_;
+    std::vector<Span>& ranges = thread_ranges();
+    if (ranges.size() > ranges_mark_) ranges.resize(ranges_mark_);
+  }
   for (char* block : blocks_) delete[] block;
 }
 
@@ -244,7 +274,7 @@ size_t TokenStream::open_group(Delimiter delimiter, Span span) {
 }
 
 void TokenStream::close_group(size_t open_index) {
-  close_group(open_index, data_[open_index].f_.span);
+  close_group(open_index, data_[open_index].span());
 }
 
 void TokenStream::close_group(size_t open_index, Span close_span) {
@@ -308,7 +338,8 @@ size_t TokenStream::tree_count() const {
 }
 
 void TokenStream::set_span(Span span) {
-  for (size_t i = 0; i < size_; ++i) data_[i].f_.span = span;
+  uint32_t code = Token::encode_span(span);
+  for (size_t i = 0; i < size_; ++i) data_[i].f_.span = code;
 }
 
 char open_char(Delimiter d) {
@@ -339,8 +370,13 @@ char close_char(Delimiter d) {
   return 0;
 }
 
-std::string to_string(const TokenStream& tokens) {
-  std::string out;
+namespace {
+
+// Renders `tokens` into `out`; whenever `out` holds `flush_at` bytes or
+// more, hands it to `flush`, which empties it.
+template <typename Flush>
+void render(const TokenStream& tokens, std::string& out, size_t flush_at,
+            Flush flush) {
   bool glue = true;  // no space before the next token
   auto word = [&](std::string_view text) {
     if (!glue) out += ' ';
@@ -380,8 +416,28 @@ std::string to_string(const TokenStream& tokens) {
         glue = false;
         break;
     }
+    if (out.size() >= flush_at) flush(out);
   }
+}
+
+}  // namespace
+
+std::string to_string(const TokenStream& tokens) {
+  std::string out;
+  render(tokens, out, SIZE_MAX, [](std::string&) {});
   return out;
+}
+
+void print_source(std::ostream& out, const TokenStream& tokens) {
+  constexpr size_t kPiece = 64 * 1024;
+  std::string piece;
+  piece.reserve(kPiece + 256);
+  auto flush = [&](std::string& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
+  };
+  render(tokens, piece, kPiece, flush);
+  flush(piece);
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,7 +55,7 @@ enum class Spacing : uint8_t { Alone, Joint };
 
 enum class TokenKind : uint8_t { Ident, Punct, Literal, Open, Close };
 
-// One entry of a token stream, 24 bytes.
+// One entry of a token stream, 16 bytes.
 //  - Ident: `text()` without any `r#`; `raw()` tells whether it was written
 //    raw.
 //  - Punct: `ch()` and `spacing()` (joint when the next character is glued to
@@ -66,7 +67,8 @@ enum class TokenKind : uint8_t { Ident, Punct, Literal, Open, Close };
 // A text of up to eight bytes is stored in the token itself; a longer one is
 // either a shared text that lives for the whole process (the texts of
 // templates, see `intern_texts`) or kept by the `TokenTextScope` open where
-// the token was made. Tokens are plain values: copying one copies 24 bytes.
+// the token was made. A span is kept in four bytes (see `encode_span`).
+// Tokens are plain values: copying one copies 16 bytes.
 class Token {
  public:
   // An identifier token; `text` without any `r#`.
@@ -94,10 +96,10 @@ class Token {
   uint32_t inner_len() const {
     return f_.kind == TokenKind::Open ? f_.payload.inner_len : 0;
   }
-  const Span& span() const { return f_.span; }
+  Span span() const { return decode_span(f_.span); }
   std::string_view text() const;
 
-  void set_span(Span span) { f_.span = span; }
+  void set_span(Span span) { f_.span = encode_span(span); }
   void set_spacing(Spacing spacing) {
     f_.bits = static_cast<uint8_t>(
         spacing == Spacing::Joint ? f_.bits | kJoint : f_.bits & ~kJoint);
@@ -130,6 +132,40 @@ class Token {
   static Token group_token(TokenKind kind, Delimiter delimiter, Span span,
                            uint32_t inner_len = 0);
 
+  // A span in four bytes: the top two bits tell the call or mixed site, one
+  // input token (its index below) or a range of input tokens (an index into
+  // the ranges kept by the current `TokenTextScope`).
+  static constexpr int kSpanTagShift = 30;
+  static constexpr uint32_t kSpanValueMask = (uint32_t{1} << kSpanTagShift) - 1;
+  enum SpanTag : uint32_t { kSite = 0, kInputToken = 1, kInputRange = 2 };
+
+  static uint32_t encode_span(Span span) {
+    switch (span.kind) {
+      case Span::Kind::CallSite:
+        return 0;
+      case Span::Kind::MixedSite:
+        return 1;
+      case Span::Kind::Input:
+        break;
+    }
+    if (span.lo == span.hi && span.lo <= kSpanValueMask) {
+      return (kInputToken << kSpanTagShift) | span.lo;
+    }
+    return encode_range(span);
+  }
+  static Span decode_span(uint32_t code) {
+    switch (code >> kSpanTagShift) {
+      case kSite:
+        return code == 0 ? Span::call_site() : Span::mixed_site();
+      case kInputToken:
+        return Span::input(code & kSpanValueMask);
+      default:
+        return decode_range(code & kSpanValueMask);
+    }
+  }
+  static uint32_t encode_range(Span span);
+  static Span decode_range(uint32_t index);
+
   enum Storage : uint8_t { kNoText = 0, kInline = 1, kShared = 2, kScoped = 3 };
   static constexpr uint8_t kJoint = 1;
   static constexpr uint8_t kRaw = 2;
@@ -147,9 +183,9 @@ class Token {
   void set_text(std::string_view text);
 
   // All of a token's state, trivially copyable so that moving a token is
-  // one copy of 24 bytes.
+  // one copy of 16 bytes.
   struct Fields {
-    Span span;
+    uint32_t span = 0;  // encoded
     TokenKind kind = TokenKind::Punct;
     char ch = 0;
     uint8_t bits = 0;       // spacing, raw, delimiter, text storage
@@ -161,13 +197,13 @@ class Token {
     } payload{0};
   } f_;
 };
-static_assert(sizeof(Token) == 24);
+static_assert(sizeof(Token) == 16);
 static_assert(std::is_trivially_copyable_v<Token>);
 
-// Keeps the longer texts of the tokens made on this thread while it lives,
-// and frees them when it ends; scopes nest. The C entry opens one around
-// each expansion, so nothing an expansion makes outlives it. Without a scope,
-// texts live as long as their thread.
+// Keeps the longer texts and the input ranges of the tokens made on this
+// thread while it lives, and frees them when it ends; scopes nest. The C entry
+// opens one around each expansion, so nothing an expansion makes outlives it.
+// Without a scope, texts live as long as their thread.
 class TokenTextScope {
  public:
   TokenTextScope();
@@ -188,6 +224,9 @@ class TokenTextScope {
   char* next_ = nullptr;
   size_t left_ = 0;
   TokenTextScope* enclosing_ = nullptr;
+  // The thread's input ranges (see `Token::encode_span`) stored before this
+  // scope opened; the later ones go when it ends.
+  size_t ranges_mark_ = 0;
 };
 
 class TokenStream {
@@ -233,7 +272,7 @@ class TokenStream {
   }
   void push_token(const Token& token, Span span) {
     push_token(token);
-    data_[size_ - 1].f_.span = span;
+    data_[size_ - 1].set_span(span);
   }
 
   void reserve(size_t n);
@@ -278,6 +317,9 @@ class TokenStream {
 // the tokens' kinds, texts, delimiters and spacing (never on spans), so it is
 // deterministic; it is the text that generated names are hashed over.
 std::string to_string(const TokenStream& tokens);
+// Writes the text of `to_string(tokens)` to `out` piece by piece, never
+// holding all of it.
+void print_source(std::ostream& out, const TokenStream& tokens);
 
 // The characters that open and close a group in source text; none (0) for
 // an invisible group, which source text cannot write.

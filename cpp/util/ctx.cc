@@ -199,10 +199,25 @@ TokenStream Ctx::cfg_compile_error() const {
 
 namespace {
 
+// The present items in order, built in the storage of the largest one, so
+// that a block around one large item never holds a second copy of it.
 TokenStream present_items(std::vector<std::optional<TokenStream>> items) {
+  size_t total = 0;
+  const std::optional<TokenStream>* largest = nullptr;
+  for (const std::optional<TokenStream>& item : items) {
+    if (!item) continue;
+    total += item->size();
+    if (!largest || item->size() > (*largest)->size()) largest = &item;
+  }
   TokenStream out;
   for (std::optional<TokenStream>& item : items) {
-    if (item) out.append(std::move(*item));
+    if (!item) continue;
+    if (&item == largest) {
+      size_t after = total - out.size() - item->size();
+      out.append_reusing(std::move(*item), after);
+    } else {
+      out.append(std::move(*item));
+    }
   }
   return out;
 }
