@@ -27,7 +27,7 @@ REPS=${REPS:-7}
 SEED=${SEED:-1}
 KINDS=${KINDS:-struct,generic,tuple,enum,union}
 KEEP=${KEEP:-0}
-CONFIGS="none clone floor ours pasted stripped"
+CONFIGS="none call clone floor ours pasted stripped lexed"
 
 [[ -x $EXPAND ]] || { echo "no quarvel-expand at $EXPAND" >&2; exit 2; }
 [[ -f $SHARED/gen.py ]] || { echo "no gen.py under $SHARED" >&2; exit 2; }
@@ -63,12 +63,15 @@ EOF
 
 RUNTIME="quarvel = { path = \"$ROOT/tests/runtime\" }"
 make_crate none
+make_crate call 'floor = { path = "../floor" }'
 make_crate clone 'floor = { path = "../floor" }'
 make_crate floor 'floor = { path = "../floor" }'
 make_crate ours "quarvel-derive = { path = \"$ROOT\" }"$'\n'"$RUNTIME"
 make_crate pasted "$RUNTIME"
 make_crate stripped "$RUNTIME"
+make_crate lexed
 gen --derive '' -o "$WORK/bench-none/src/lib.rs"
+gen --derive floor::Bench -o "$WORK/bench-call/src/lib.rs"
 gen --derive floor::Bench -o "$WORK/bench-clone/src/lib.rs"
 gen --derive floor::Bench -o "$WORK/bench-floor/src/lib.rs"
 gen --derive "quarvel_derive::$DERIVE" -o "$WORK/bench-ours/src/lib.rs"
@@ -77,7 +80,10 @@ gen --derive "quarvel_derive::$DERIVE" -o "$WORK/bench-ours/src/lib.rs"
 # attribute kept), expanded by quarvel-expand; the crate holds the items
 # without derive or helper attribute, each followed by its expansion;
 # stripped has each expansion inside `#[cfg(any())]` as floor does, so that
-# pasted - stripped is what rustc does with our output beyond parsing it
+# pasted - stripped is what rustc does with our output beyond parsing it;
+# lexed has it inside a macro call that drops it, so that its parse_crate
+# beyond none's is the cost of lexing our output, which a macro handing
+# rustc tokens does not pay
 gen --derive '' -o "$WORK/derive-input.rs"
 gen --derive '' --helper '' -o "$WORK/items.rs"
 python3 - "$EXPAND" "$DERIVE" "$WORK" <<'EOF'
@@ -91,20 +97,26 @@ def expansion(item):
 inputs, items = chunks("derive-input.rs"), chunks("items.rs")
 with concurrent.futures.ThreadPoolExecutor(4) as pool:
     outputs = list(pool.map(expansion, inputs[1:]))
-for crate, wrap in ("pasted", "{}"), ("stripped", "#[cfg(any())] const _: () = {{ {} }};"):
+wraps = {"pasted": "{}", "stripped": "#[cfg(any())] const _: () = {{ {} }};",
+         "lexed": "drop_tokens! {{ {} }}"}
+for crate, wrap in wraps.items():
     with open(f"{work}/bench-{crate}/src/lib.rs", "w") as f:
         f.write(items[0] + "\n\n")
+        if crate == "lexed":
+            f.write("macro_rules! drop_tokens { ($($t:tt)*) => {}; }\n\n")
         for item, out in zip(items[1:], outputs):
             f.write(item + "\n" + wrap.format(out) + "\n")
 EOF
 
-# build NAME LOG [RUSTC_FLAGS...]: rebuild bench-NAME, output to LOG
+# build NAME LOG [RUSTC_FLAGS...]: rebuild bench-NAME, output to LOG; call is
+# clone with no copy of the input: a derive call's fixed cost
 build() {
-  local name=$1 log=$2 mode=walk
+  local name=$1 log=$2 mode=walk k=${FLOOR_K:-1}
   shift 2
-  if [[ $name == clone ]]; then mode=clone; fi
+  if [[ $name == clone || $name == call ]]; then mode=clone; fi
+  if [[ $name == call ]]; then k=0; fi
   touch "$WORK/bench-$name/src/lib.rs"
-  (cd "$WORK/bench-$name" && FLOOR_MODE=$mode cargo rustc --release --lib --offline -- \
+  (cd "$WORK/bench-$name" && FLOOR_MODE=$mode FLOOR_K=$k cargo rustc --release --lib --offline -- \
     ${EXTRA_RUSTC_FLAGS:-} "$@") >"$log" 2>&1
 }
 pass_time() { sed -n "s/.*\"pass\":\"$2\",\"time\":\([0-9.e+-]*\).*/\1/p" "$1" | head -1; }
@@ -148,6 +160,7 @@ for rep in $(seq 0 "$REPS"); do
     [[ -n $t && -n $p ]] || { echo "no pass times for $c:" >&2; tail -20 "$log" >&2; exit 1; }
     if [[ $rep != 0 ]]; then
       echo "$t" >>"$WORK/$c.expand"
+      echo "$p" >>"$WORK/$c.parse"
       echo "$t + $p" | bc -l >>"$WORK/$c.parse+expand"
     fi
   done
@@ -176,11 +189,18 @@ for pass in expand parse+expand; do
   done
 done
 
-# the least a derive call with our output can cost: the call and the parse of
-# its output from tokens (clone), plus rustc's work on the parsed output
-bound=$(echo "${MED[clone]} + ${MED[pasted]} - ${MED[stripped]}" | bc -l)
-awk -v b="$bound" -v f="${MED[floor]}" -v o="${MED[ours]}" -v z="${MED[none]}" -v n="$ITEMS" 'BEGIN {
-  printf "\nbound = clone + pasted - stripped (parse+expand): %.1f ms, net %.1f us/item\n",
-    b * 1e3, (b - z) * 1e6 / n
-  printf "bound/floor %6.2f   net %6.2f\nours/bound  %6.2f   net %6.2f\n",
-    b / f, (b - z) / (f - z), o / b, (o - z) / (b - z) }'
+# the least a derive call with our output can cost rustc, two ways: the call
+# and the parse of its output from tokens (clone), plus rustc's work on the
+# parsed output (pasted - stripped); or the call's fixed cost plus pasted
+# without the lexing of its text
+lex=$(echo "$(median "$WORK/lexed.parse") - $(median "$WORK/none.parse")" | bc -l)
+bound() {
+  awk -v l="$1" -v b="$2" -v f="${MED[floor]}" -v o="${MED[ours]}" -v z="${MED[none]}" -v n="$ITEMS" 'BEGIN {
+    printf "\nbound = %s (parse+expand): %.1f ms, net %.1f us/item\n", l, b * 1e3, (b - z) * 1e6 / n
+    printf "bound/floor %6.2f   net %6.2f\nours/bound  %6.2f   net %6.2f\n",
+      b / f, (b - z) / (f - z), o / b, (o - z) / (b - z) }'
+}
+echo
+echo "lexing our output (lexed's parse_crate - none's): $(echo "$lex * 1000" | bc -l | xargs printf %.1f) ms"
+bound "clone + pasted - stripped" "$(echo "${MED[clone]} + ${MED[pasted]} - ${MED[stripped]}" | bc -l)"
+bound "call + pasted - lexing - none" "$(echo "${MED[call]} + ${MED[pasted]} - $lex - ${MED[none]}" | bc -l)"
