@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# What rustc pays for our output alone: the benchmark items with our expansion
-# pasted in as source text, so that no macro is called at all. Its
-# `expand_crate` time is timed in the same rounds as the shared benchmark's
-# rows none, clone, floor and ours, with the same rustc flags, so
-#   pasted - none   is rustc's own cost of parsing and expanding our output
-#                   (its attributes, nested items and macro calls) and of
-#                   collecting and resolving what it defines;
-#   ours - pasted   is what the derive call itself costs on top of that.
-# floor's output is stripped by `#[cfg(any())]` after parsing, so floor does
-# not pay the first part; pasted above floor means no derive emitting this
-# output can reach ours/floor <= 1.0. Run by hand; not part of CI.
+# What rustc pays for our output alone, without any macro call: the benchmark
+# items with our expansion pasted in as source text (`pasted`), timed in the
+# same rounds as the shared benchmark's rows none, clone, floor and ours and
+# with the same rustc flags. Rows of our own:
+#   call      clone with no copy of the input: a derive call's fixed cost;
+#   pasted    the items, each followed by its expansion as source text;
+#   stripped  the same inside `#[cfg(any())]`, as floor's output is: lexed
+#             and parsed, then dropped;
+#   lexed     the same inside a macro call that drops it: lexed only.
+# pasted parses its text in `parse_crate`, the macro rows inside
+# `expand_crate`, so a second table counts both passes. floor pays neither
+# the expansion of our output nor the collection and resolution of what it
+# defines (pasted - stripped); a macro that hands rustc its tokens pays no
+# lexing, so `call + pasted - lexing` is the least any derive emitting this
+# output can cost. Run by hand; not part of CI.
 #
 # usage: bench/pasted.sh [QUARVEL_EXPAND]   (from the project root)
 # environment (defaults): DERIVE=Immutable ITEMS=2000 REPS=7 SEED=1
@@ -76,14 +80,9 @@ gen --derive floor::Bench -o "$WORK/bench-clone/src/lib.rs"
 gen --derive floor::Bench -o "$WORK/bench-floor/src/lib.rs"
 gen --derive "quarvel_derive::$DERIVE" -o "$WORK/bench-ours/src/lib.rs"
 
-# pasted: each item as the derive sees it (derive attribute removed, helper
-# attribute kept), expanded by quarvel-expand; the crate holds the items
-# without derive or helper attribute, each followed by its expansion;
-# stripped has each expansion inside `#[cfg(any())]` as floor does, so that
-# pasted - stripped is what rustc does with our output beyond parsing it;
-# lexed has it inside a macro call that drops it, so that its parse_crate
-# beyond none's is the cost of lexing our output, which a macro handing
-# rustc tokens does not pay
+# each item as the derive sees it (derive attribute removed, helper attribute
+# kept) is expanded by quarvel-expand; pasted, stripped and lexed hold the
+# items without derive or helper attribute, each followed by its expansion
 gen --derive '' -o "$WORK/derive-input.rs"
 gen --derive '' --helper '' -o "$WORK/items.rs"
 python3 - "$EXPAND" "$DERIVE" "$WORK" <<'EOF'
@@ -170,8 +169,6 @@ median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) 
 
 echo "$DERIVE: $ITEMS items (seed $SEED, kinds $KINDS), $REPS rounds, FLOOR_K=$FLOOR_K," \
   "our output $((ours_bytes / ITEMS)) B/item"
-# pasted parses our output in parse_crate, the others inside expand_crate:
-# the second table counts both passes for every row
 for pass in expand parse+expand; do
   declare -A MED=()
   for c in $CONFIGS; do MED[$c]=$(median "$WORK/$c.$pass"); done
