@@ -3,6 +3,7 @@
 #include "abi/wire.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -74,10 +75,10 @@ Result<bool> read_flag(Reader& in, std::string_view what) {
   return *byte == 1;
 }
 
-Result<std::string> read_text(Reader& in, std::string_view what) {
+Result<std::string_view> read_text(Reader& in, std::string_view what) {
   std::optional<std::string_view> text = in.text();
   if (!text) return malformed(in, what);
-  return std::string(*text);
+  return *text;
 }
 
 Result<char> read_punct_char(Reader& in) {
@@ -103,7 +104,8 @@ Result<Token> read_token(Reader& in) {
   switch (static_cast<TokenTag>(*tag)) {
     case TokenTag::Ident: {
       QV_TRY_ASSIGN(bool raw, read_flag(in, "bad raw flag"));
-      QV_TRY_ASSIGN(std::string text, read_text(in, "truncated identifier"));
+      QV_TRY_ASSIGN(std::string_view text,
+                    read_text(in, "truncated identifier"));
       return Token::ident(text, Span(), raw);
     }
     case TokenTag::Punct: {
@@ -112,7 +114,7 @@ Result<Token> read_token(Reader& in) {
       return Token::punct(ch, joint ? Spacing::Joint : Spacing::Alone, Span());
     }
     case TokenTag::Literal: {
-      QV_TRY_ASSIGN(std::string text, read_text(in, "truncated literal"));
+      QV_TRY_ASSIGN(std::string_view text, read_text(in, "truncated literal"));
       return Token::literal(text, Span());
     }
     case TokenTag::Open: {
@@ -149,7 +151,7 @@ Result<Span> read_span(Reader& in) {
 // A `Text` record, lexed as the compiler lexes a string, onto `out`.
 Result<void> append_text(Reader& in, TokenStream& out) {
   (void)in.u8();
-  QV_TRY_ASSIGN(std::string text, read_text(in, "truncated text"));
+  QV_TRY_ASSIGN(std::string_view text, read_text(in, "truncated text"));
   Result<TokenStream> tokens = lex_with_span(text, Span::call_site());
   if (!tokens) return malformed(in, "text that does not lex");
   out.append(std::move(*tokens));
@@ -217,7 +219,10 @@ Result<TokenStream> decode(std::span<const uint8_t> bytes, bool with_spans,
 void put_u8(std::vector<uint8_t>& out, uint8_t value) { out.push_back(value); }
 
 void put_u32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back((value >> (8 * i)) & 0xff);
+  const uint8_t bytes[4] = {
+      static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  out.insert(out.end(), bytes, bytes + 4);
 }
 
 void put_text(std::vector<uint8_t>& out, std::string_view text) {
@@ -286,6 +291,16 @@ void put_span(std::vector<uint8_t>& out, Span span) {
 // Tokens are written with a space between them except after a joint mark;
 // the run also starts with a space, so that it never begins with `#!`,
 // which the compiler would skip as the first line of a script.
+// Whether each byte may stand in an ASCII identifier.
+constexpr std::array<bool, 256> kAsciiWord = [] {
+  std::array<bool, 256> word{};
+  for (int c = 0; c < 256; ++c) {
+    word[c] = (c >= '0' && c <= '9') || c == '_' || (c >= 'a' && c <= 'z') ||
+              (c >= 'A' && c <= 'Z');
+  }
+  return word;
+}();
+
 class TextRuns {
  public:
   explicit TextRuns(const TokenStream& tokens)
@@ -374,7 +389,7 @@ class TextRuns {
     std::string_view text = text_of(token);
     if (text.empty() || is_digit(text[0])) return false;
     for (char c : text) {
-      if (!is_ascii_word(c)) return false;
+      if (!kAsciiWord[static_cast<unsigned char>(c)]) return false;
     }
     if (!token.raw()) return true;
     for (std::string_view never_raw : {"_", "crate", "self", "Self", "super"}) {
@@ -442,10 +457,6 @@ class TextRuns {
   static bool is_digit(char c) { return c >= '0' && c <= '9'; }
   static bool is_hex_digit(char c) {
     return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-  }
-  static bool is_ascii_word(char c) {
-    return is_digit(c) || c == '_' || (c >= 'a' && c <= 'z') ||
-           (c >= 'A' && c <= 'Z');
   }
 
   const TokenStream& tokens_;
@@ -560,6 +571,8 @@ std::vector<uint8_t> encode_input(const TokenStream& tokens) {
 std::vector<uint8_t> encode_output(const TokenStream& tokens,
                                    const TokenStream& input) {
   std::vector<uint8_t> out;
+  // About three bytes a token, which most of the output spends as text.
+  out.reserve(3 * tokens.size() + 16);
   const TextRuns runs(tokens);
   const InputCopies copies(tokens, input);
   size_t i = 0;
