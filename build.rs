@@ -27,9 +27,9 @@
 //! templates that every source uses are compiled a few times instead of
 //! once per source.
 //!
-//! Before the real compiles, a small C++20 file is compiled with the same
-//! command, so that a missing, rejecting or too old compiler gives one
-//! message that says what to change. Bundles, objects and the compiler's
+//! Before the real compiles, or beside them, a small C++20 file is compiled
+//! with the same command, so that a missing, rejecting or too old compiler
+//! gives one message that says what to change. Bundles, objects and the compiler's
 //! dependency files stay in `OUT_DIR`: a change recompiles only the bundles
 //! that it touches, and a change of compiler, options, standard library or
 //! target recompiles all of them.
@@ -96,13 +96,12 @@ fn main() {
     let target = Target::from_cargo();
     let compiler = Compiler::for_target(&target);
     let stdlib = standard_library(&target, &compiler.flags);
-    probe(&compiler, &out_dir);
 
     let sources = Sources::collect(Path::new(SOURCE_DIR));
     let obj_dir = out_dir.join("obj");
     forget_objects_if_build_changed(&obj_dir, &target, &compiler, stdlib.as_deref());
     let bundles = write_bundles(&sources.sources, &obj_dir);
-    let objects = compile_all(&compiler, &bundles, &sources.headers);
+    let objects = compile_all(&compiler, &bundles, &sources.headers, &out_dir);
     archive(&target, &objects, &out_dir);
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
@@ -458,9 +457,9 @@ fn standard_library(target: &Target, flags: &[String]) -> Option<String> {
     Some(selected.unwrap_or(default).to_string())
 }
 
-/// Compiles a small C++20 file with the core's command and stops the build
-/// with one message when that fails.
-fn probe(compiler: &Compiler, out_dir: &Path) {
+/// Compiles a small C++20 file with the core's command; on failure,
+/// returns what went wrong.
+fn probe(compiler: &Compiler, out_dir: &Path) -> Result<(), String> {
     let source = out_dir.join("probe.cc");
     let object = out_dir
         .join("probe")
@@ -469,12 +468,11 @@ fn probe(compiler: &Compiler, out_dir: &Path) {
         .unwrap_or_else(|e| fail(&format!("{}: {e}", source.display())));
     let mut command = compiler.command();
     add_compile_args(&mut command, compiler.style, &source, &object);
-    let problem = match command.output() {
-        Ok(output) if output.status.success() => return,
-        Ok(output) => first_lines(&command_output(&output), 12),
-        Err(e) => format!("cannot run {}: {e}", compiler.program.value),
-    };
-    fail(&unusable_compiler_message(compiler, &problem));
+    match command.output() {
+        Ok(output) if output.status.success() => Ok(()),
+        Ok(output) => Err(first_lines(&command_output(&output), 12)),
+        Err(e) => Err(format!("cannot run {}: {e}", compiler.program.value)),
+    }
 }
 
 fn unusable_compiler_message(compiler: &Compiler, problem: &str) -> String {
@@ -677,10 +675,17 @@ fn write_if_changed(path: &Path, text: &str) {
     fs::write(path, text).unwrap_or_else(|e| fail(&format!("{}: {e}", path.display())));
 }
 
-/// Compiles the bundles on at most `NUM_JOBS` threads and returns the
-/// objects in the bundles' order. The compiler's warnings are passed on to
-/// cargo; every failing bundle is reported, then the build fails.
-fn compile_all(compiler: &Compiler, bundles: &[Bundle], headers: &[PathBuf]) -> Vec<PathBuf> {
+/// Compiles the probe and the bundles on at most `NUM_JOBS` threads and
+/// returns the objects in the bundles' order. The probe comes first, and
+/// when it fails, the build stops with its message alone. The compiler's
+/// warnings are passed on to cargo; every failing bundle is reported, then
+/// the build fails.
+fn compile_all(
+    compiler: &Compiler,
+    bundles: &[Bundle],
+    headers: &[PathBuf],
+    out_dir: &Path,
+) -> Vec<PathBuf> {
     let count = bundles.len();
     let objects: Vec<PathBuf> = bundles
         .iter()
@@ -694,18 +699,30 @@ fn compile_all(compiler: &Compiler, bundles: &[Bundle], headers: &[PathBuf]) -> 
     // them is left to compile alone at the end.
     let mut order: Vec<usize> = (0..count).collect();
     order.sort_by_key(|&i| !bundles[i].hot);
+    // Job 0 is the probe, job `1 + k` the bundle `order[k]`.
     let next = AtomicUsize::new(0);
+    let probe_problem = Mutex::new(None);
     let outcomes = Mutex::new(Vec::with_capacity(count));
     thread::scope(|scope| {
-        for _ in 0..job_limit().min(count) {
-            scope.spawn(|| {
-                while let Some(&i) = order.get(next.fetch_add(1, Ordering::Relaxed)) {
-                    let outcome = compile_if_stale(compiler, &bundles[i], &objects[i], headers);
-                    outcomes.lock().unwrap().push((i, outcome));
+        for _ in 0..job_limit().min(count + 1) {
+            scope.spawn(|| loop {
+                let job = next.fetch_add(1, Ordering::Relaxed);
+                if job == 0 {
+                    *probe_problem.lock().unwrap() = probe(compiler, out_dir).err();
+                    continue;
                 }
+                let Some(&i) = order.get(job - 1) else { break };
+                if probe_problem.lock().unwrap().is_some() {
+                    break;
+                }
+                let outcome = compile_if_stale(compiler, &bundles[i], &objects[i], headers);
+                outcomes.lock().unwrap().push((i, outcome));
             });
         }
     });
+    if let Some(problem) = probe_problem.into_inner().unwrap() {
+        fail(&unusable_compiler_message(compiler, &problem));
+    }
     let mut outcomes = outcomes.into_inner().unwrap();
     outcomes.sort_by_key(|(i, _)| *i);
     let outcomes = outcomes.into_iter().map(|(_, outcome)| outcome);
