@@ -22,12 +22,17 @@
 //! slower. Debug information follows `DEBUG`. At most `NUM_JOBS` compilers
 //! run at once.
 //!
-//! Before the real compiles, a small C++20 file is compiled with the same
-//! command, so that a missing, rejecting or too old compiler gives one
-//! message that says what to change. Objects and the compiler's dependency
-//! files stay in `OUT_DIR`: a change recompiles only the sources it
-//! touches, and a change of compiler, options, standard library or target
-//! recompiles all of them.
+//! The sources are compiled in a few bundles: files in `OUT_DIR` that
+//! include several sources each, so that the standard headers and the
+//! templates that every source uses are compiled a few times instead of
+//! once per source.
+//!
+//! Before the real compiles, or beside them, a small C++20 file is compiled
+//! with the same command, so that a missing, rejecting or too old compiler
+//! gives one message that says what to change. Bundles, objects and the compiler's
+//! dependency files stay in `OUT_DIR`: a change recompiles only the bundles
+//! that it touches, and a change of compiler, options, standard library or
+//! target recompiles all of them.
 
 use std::env::{self, VarError};
 use std::ffi::OsString;
@@ -91,12 +96,12 @@ fn main() {
     let target = Target::from_cargo();
     let compiler = Compiler::for_target(&target);
     let stdlib = standard_library(&target, &compiler.flags);
-    probe(&compiler, &out_dir);
 
     let sources = Sources::collect(Path::new(SOURCE_DIR));
     let obj_dir = out_dir.join("obj");
     forget_objects_if_build_changed(&obj_dir, &target, &compiler, stdlib.as_deref());
-    let objects = compile_all(&compiler, &sources, &obj_dir);
+    let bundles = write_bundles(&sources.sources, &obj_dir);
+    let objects = compile_all(&compiler, &bundles, &sources.headers, &out_dir);
     archive(&target, &objects, &out_dir);
 
     println!("cargo:rustc-link-search=native={}", out_dir.display());
@@ -269,12 +274,17 @@ struct Compiler {
 /// core then takes a fifth less CPU time to compile.
 const HOT_SOURCES: &[&str] = &[
     "abi/wire.cc",
-    "platform/lexer.cc",
     "platform/parser.cc",
     "platform/quote.cc",
     "platform/token.cc",
     "platform/unicode_xid.cc",
 ];
+
+fn is_hot(source: &Path) -> bool {
+    HOT_SOURCES
+        .iter()
+        .any(|hot| Path::new(SOURCE_DIR).join(hot) == source)
+}
 
 impl Compiler {
     fn for_target(target: &Target) -> Compiler {
@@ -315,13 +325,10 @@ impl Compiler {
         command
     }
 
-    /// The command that compiles `source`, without the files to work on.
-    fn command_for(&self, source: &Path) -> Command {
-        let is_hot = HOT_SOURCES
-            .iter()
-            .any(|hot| Path::new(SOURCE_DIR).join(hot) == source);
+    /// The command that compiles `bundle`, without the files to work on.
+    fn command_for(&self, bundle: &Bundle) -> Command {
         match &self.cold_flags {
-            Some(cold_flags) if !is_hot => {
+            Some(cold_flags) if !bundle.hot => {
                 let mut command = Command::new(&self.program.value);
                 command.args(cold_flags);
                 command
@@ -450,9 +457,9 @@ fn standard_library(target: &Target, flags: &[String]) -> Option<String> {
     Some(selected.unwrap_or(default).to_string())
 }
 
-/// Compiles a small C++20 file with the core's command and stops the build
-/// with one message when that fails.
-fn probe(compiler: &Compiler, out_dir: &Path) {
+/// Compiles a small C++20 file with the core's command; on failure,
+/// returns what went wrong.
+fn probe(compiler: &Compiler, out_dir: &Path) -> Result<(), String> {
     let source = out_dir.join("probe.cc");
     let object = out_dir
         .join("probe")
@@ -461,12 +468,11 @@ fn probe(compiler: &Compiler, out_dir: &Path) {
         .unwrap_or_else(|e| fail(&format!("{}: {e}", source.display())));
     let mut command = compiler.command();
     add_compile_args(&mut command, compiler.style, &source, &object);
-    let problem = match command.output() {
-        Ok(output) if output.status.success() => return,
-        Ok(output) => first_lines(&command_output(&output), 12),
-        Err(e) => format!("cannot run {}: {e}", compiler.program.value),
-    };
-    fail(&unusable_compiler_message(compiler, &problem));
+    match command.output() {
+        Ok(output) if output.status.success() => Ok(()),
+        Ok(output) => Err(first_lines(&command_output(&output), 12)),
+        Err(e) => Err(format!("cannot run {}: {e}", compiler.program.value)),
+    }
 }
 
 fn unusable_compiler_message(compiler: &Compiler, problem: &str) -> String {
@@ -540,7 +546,7 @@ fn forget_objects_if_build_changed(
     stdlib: Option<&str>,
 ) {
     let build = format!(
-        "target {}\ncompiler {}\ncold {:?} except {:?}\nstdlib {}\n",
+        "target {}\ncompiler {}\ncold {:?} except {:?}\nstdlib {}\nbundles\n",
         target.triple,
         compiler.describe(),
         compiler.cold_flags,
@@ -564,38 +570,163 @@ fn job_limit() -> usize {
         .max(1)
 }
 
-/// Compiles the sources on at most `NUM_JOBS` threads and returns the
-/// objects in the sources' order. The compiler's warnings are passed on to
-/// cargo; every failing source is reported, then the build fails.
-fn compile_all(compiler: &Compiler, sources: &Sources, obj_dir: &Path) -> Vec<PathBuf> {
-    let count = sources.sources.len();
-    let objects: Vec<PathBuf> = sources
-        .sources
+/// Sources compiled as one translation unit, all at the hot or all at the
+/// cold level.
+struct Bundle {
+    /// The generated file that includes the sources.
+    file: PathBuf,
+    sources: Vec<PathBuf>,
+    hot: bool,
+}
+
+/// A bundle holds sources of about this many words (see `compile_weight`)
+/// in all: then no bundle takes much longer to compile than the longest
+/// source alone, while the headers are compiled a few times instead of once
+/// per source. Code at the hot level takes longer to compile.
+const COLD_BUNDLE_WORDS: usize = 3000;
+const HOT_BUNDLE_WORDS: usize = 2500;
+
+/// Splits the sources into bundles, hot and cold apart, and writes each
+/// bundle's file where it differs from what is there, so that an unchanged
+/// bundle keeps the date that its object is checked against.
+fn write_bundles(sources: &[PathBuf], obj_dir: &Path) -> Vec<Bundle> {
+    let (hot, cold): (Vec<PathBuf>, Vec<PathBuf>) =
+        sources.iter().cloned().partition(|source| is_hot(source));
+    let groups = [
+        ("hot", true, hot, HOT_BUNDLE_WORDS),
+        ("cold", false, cold, COLD_BUNDLE_WORDS),
+    ];
+    let mut bundles = Vec::new();
+    for (name, is_hot, sources, budget) in groups {
+        for (i, sources) in balanced_groups(sources, budget).into_iter().enumerate() {
+            let file = obj_dir.join(format!("{name}-{}.cc", i + 1));
+            write_if_changed(&file, &bundle_text(&sources));
+            bundles.push(Bundle {
+                file,
+                sources,
+                hot: is_hot,
+            });
+        }
+    }
+    bundles
+}
+
+/// Splits `sources` into as many groups as their words fill at `budget`
+/// each, of nearly equal word counts: the largest source goes first, each
+/// into the group with the fewest words so far. Each group keeps the
+/// sources' order.
+fn balanced_groups(sources: Vec<PathBuf>, budget: usize) -> Vec<Vec<PathBuf>> {
+    let weights: Vec<usize> = sources.iter().map(|s| compile_weight(s)).collect();
+    let total: usize = weights.iter().sum();
+    let count = total.div_ceil(budget).clamp(1, sources.len().max(1));
+    let mut order: Vec<usize> = (0..sources.len()).collect();
+    order.sort_by_key(|&i| std::cmp::Reverse(weights[i]));
+    let mut groups: Vec<(usize, Vec<usize>)> = vec![(0, Vec::new()); count];
+    for i in order {
+        let lightest = groups.iter_mut().min_by_key(|(weight, _)| *weight).unwrap();
+        lightest.0 += weights[i];
+        lightest.1.push(i);
+    }
+    groups
+        .into_iter()
+        .filter(|(_, members)| !members.is_empty())
+        .map(|(_, mut members)| {
+            members.sort_unstable();
+            members.into_iter().map(|i| sources[i].clone()).collect()
+        })
+        .collect()
+}
+
+/// The compile time of a source follows the amount of its code: its words
+/// (identifiers and keywords, also those of comments) count that, and leave
+/// out tables of numbers.
+fn compile_weight(source: &Path) -> usize {
+    let text = fs::read(source).unwrap_or_else(|e| fail(&format!("{}: {e}", source.display())));
+    let is_word_byte = |byte: u8| byte.is_ascii_alphanumeric() || byte == b'_';
+    let starts_word = |(i, &byte): (usize, &u8)| {
+        (byte.is_ascii_alphabetic() || byte == b'_') && (i == 0 || !is_word_byte(text[i - 1]))
+    };
+    text.iter()
+        .enumerate()
+        .filter(|&entry| starts_word(entry))
+        .count()
+}
+
+/// Includes each source by its path under `SOURCE_DIR`, which is on the
+/// include path, with `/` on every platform.
+fn bundle_text(sources: &[PathBuf]) -> String {
+    let mut text =
+        String::from("// Generated by the build script: sources compiled as one unit.\n");
+    for source in sources {
+        let relative = source.strip_prefix(SOURCE_DIR).unwrap_or(source);
+        let parts: Vec<_> = relative
+            .components()
+            .map(|part| part.as_os_str().to_string_lossy())
+            .collect();
+        text.push_str(&format!("#include \"{}\"\n", parts.join("/")));
+    }
+    text
+}
+
+fn write_if_changed(path: &Path, text: &str) {
+    if fs::read_to_string(path).ok().as_deref() == Some(text) {
+        return;
+    }
+    fs::write(path, text).unwrap_or_else(|e| fail(&format!("{}: {e}", path.display())));
+}
+
+/// Compiles the probe and the bundles on at most `NUM_JOBS` threads and
+/// returns the objects in the bundles' order. The probe comes first, and
+/// when it fails, the build stops with its message alone. The compiler's
+/// warnings are passed on to cargo; every failing bundle is reported, then
+/// the build fails.
+fn compile_all(
+    compiler: &Compiler,
+    bundles: &[Bundle],
+    headers: &[PathBuf],
+    out_dir: &Path,
+) -> Vec<PathBuf> {
+    let count = bundles.len();
+    let objects: Vec<PathBuf> = bundles
         .iter()
-        .map(|source| object_path(obj_dir, source, compiler.style))
+        .map(|bundle| {
+            bundle
+                .file
+                .with_extension(compiler.style.object_extension())
+        })
         .collect();
-    // The largest sources start first, so that none of them is left to
-    // compile alone at the end.
+    // The hot bundles, the slowest to compile, start first, so that none of
+    // them is left to compile alone at the end.
     let mut order: Vec<usize> = (0..count).collect();
-    let size = |i: &usize| fs::metadata(&sources.sources[*i]).map_or(0, |m| m.len());
-    order.sort_by_key(|i| std::cmp::Reverse(size(i)));
+    order.sort_by_key(|&i| !bundles[i].hot);
+    // Job 0 is the probe, job `1 + k` the bundle `order[k]`.
     let next = AtomicUsize::new(0);
+    let probe_problem = Mutex::new(None);
     let outcomes = Mutex::new(Vec::with_capacity(count));
     thread::scope(|scope| {
-        for _ in 0..job_limit().min(count) {
-            scope.spawn(|| {
-                while let Some(&i) = order.get(next.fetch_add(1, Ordering::Relaxed)) {
-                    let source = &sources.sources[i];
-                    let outcome = compile_if_stale(compiler, source, &objects[i], &sources.headers);
-                    outcomes.lock().unwrap().push((i, outcome));
+        for _ in 0..job_limit().min(count + 1) {
+            scope.spawn(|| loop {
+                let job = next.fetch_add(1, Ordering::Relaxed);
+                if job == 0 {
+                    *probe_problem.lock().unwrap() = probe(compiler, out_dir).err();
+                    continue;
                 }
+                let Some(&i) = order.get(job - 1) else { break };
+                if probe_problem.lock().unwrap().is_some() {
+                    break;
+                }
+                let outcome = compile_if_stale(compiler, &bundles[i], &objects[i], headers);
+                outcomes.lock().unwrap().push((i, outcome));
             });
         }
     });
+    if let Some(problem) = probe_problem.into_inner().unwrap() {
+        fail(&unusable_compiler_message(compiler, &problem));
+    }
     let mut outcomes = outcomes.into_inner().unwrap();
     outcomes.sort_by_key(|(i, _)| *i);
     let outcomes = outcomes.into_iter().map(|(_, outcome)| outcome);
-    report(compiler, &sources.sources, outcomes);
+    report(compiler, bundles, outcomes);
     objects
 }
 
@@ -603,13 +734,13 @@ fn compile_all(compiler: &Compiler, sources: &Sources, obj_dir: &Path) -> Vec<Pa
 /// with every error.
 fn report(
     compiler: &Compiler,
-    sources: &[PathBuf],
+    bundles: &[Bundle],
     outcomes: impl Iterator<Item = Result<String, String>>,
 ) {
     let mut failures = Vec::new();
-    for (source, outcome) in sources.iter().zip(outcomes) {
+    for (bundle, outcome) in bundles.iter().zip(outcomes) {
         match outcome {
-            Ok(warnings) => pass_on_warnings(source, &warnings),
+            Ok(warnings) => pass_on_warnings(&bundle.file, &warnings),
             Err(failure) => failures.push(failure),
         }
     }
@@ -622,25 +753,17 @@ fn report(
     }
 }
 
-fn pass_on_warnings(source: &Path, warnings: &str) {
+fn pass_on_warnings(file: &Path, warnings: &str) {
     for line in warnings.lines().filter(|line| !line.trim().is_empty()) {
-        println!("cargo:warning={}: {line}", source.display());
+        println!("cargo:warning={}: {line}", file.display());
     }
 }
 
-/// `cpp/a/b.cc` becomes `OUT_DIR/obj/a/b.o`.
-fn object_path(obj_dir: &Path, source: &Path, style: Style) -> PathBuf {
-    let relative = source.strip_prefix(SOURCE_DIR).unwrap_or(source);
-    obj_dir
-        .join(relative)
-        .with_extension(style.object_extension())
-}
-
-/// Compiles `source` unless its object is up to date, and returns the
+/// Compiles `bundle` unless its object is up to date, and returns the
 /// compiler's warnings, or the report of a failed compile.
 fn compile_if_stale(
     compiler: &Compiler,
-    source: &Path,
+    bundle: &Bundle,
     object: &Path,
     headers: &[PathBuf],
 ) -> Result<String, String> {
@@ -649,8 +772,9 @@ fn compile_if_stale(
         Style::Gnu => recorded_inputs(&depfile),
         // cl writes no dependency file: any header may be an input.
         Style::Msvc => Some(
-            [source.to_path_buf()]
+            [bundle.file.clone()]
                 .into_iter()
+                .chain(bundle.sources.iter().cloned())
                 .chain(headers.iter().cloned())
                 .collect(),
         ),
@@ -658,25 +782,28 @@ fn compile_if_stale(
     if inputs.is_some_and(|inputs| is_up_to_date(object, &inputs)) {
         return Ok(String::new());
     }
-    if let Some(parent) = object.parent() {
-        fs::create_dir_all(parent).map_err(|e| e.to_string())?;
-    }
-    let mut command = compiler.command_for(source);
+    let mut command = compiler.command_for(bundle);
     if compiler.style == Style::Gnu {
         command.arg("-MMD").arg("-MF").arg(&depfile);
     }
-    add_compile_args(&mut command, compiler.style, source, object);
+    add_compile_args(&mut command, compiler.style, &bundle.file, object);
     let output = command
         .output()
         .map_err(|e| format!("cannot run {}: {e}", compiler.program.value))?;
-    let diagnostics = compiler_diagnostics(compiler.style, source, &output);
+    let diagnostics = compiler_diagnostics(compiler.style, &bundle.file, &output);
     if output.status.success() {
         return Ok(diagnostics);
     }
     let _ = fs::remove_file(object);
+    let sources: Vec<String> = bundle
+        .sources
+        .iter()
+        .map(|s| s.display().to_string())
+        .collect();
     Err(format!(
-        "failed to compile {}:\n{diagnostics}",
-        source.display()
+        "failed to compile {} ({}):\n{diagnostics}",
+        bundle.file.display(),
+        sources.join(", ")
     ))
 }
 

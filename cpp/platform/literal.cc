@@ -16,19 +16,19 @@ namespace {
 // not converted: the conversion below is quadratic in the digit count.
 constexpr size_t kMaxConvertedDigits = 4096;
 
-bool is_ident_start(unsigned char c) {
+bool is_ident_start_byte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
          c >= 0x80;
 }
 
-bool is_ident_continue(unsigned char c) {
-  return is_ident_start(c) || (c >= '0' && c <= '9');
+bool is_ident_continue_byte(unsigned char c) {
+  return is_ident_start_byte(c) || (c >= '0' && c <= '9');
 }
 
 bool is_identifier(std::string_view text) {
-  if (text.empty() || !is_ident_start(text[0])) return false;
+  if (text.empty() || !is_ident_start_byte(text[0])) return false;
   for (unsigned char c : text) {
-    if (!is_ident_continue(c)) return false;
+    if (!is_ident_continue_byte(c)) return false;
   }
   return true;
 }

@@ -42,7 +42,8 @@ expect() {
 
 # The wrapper runs the real compiler, then logs its start and end time in
 # nanoseconds and its arguments, and after each successful compile of a
-# core source prints a line that the build must pass on as a warning.
+# bundle of core sources prints a line that the build must pass on as a
+# warning.
 wrapper=$work/cxx
 compiles=$work/compiles.log
 cat >"$wrapper" <<EOF
@@ -51,7 +52,7 @@ start=\$(date +%s%N)
 status=0
 $(printf '%q' "$real_cxx") "\$@" || status=\$?
 echo "\$start \$(date +%s%N) \$*" >>$(printf '%q' "$compiles")
-if [[ \$status == 0 && " \$* " == *" -c cpp/"* ]]; then
+if [[ \$status == 0 && " \$* " == *"/obj/"*".cc "* ]]; then
   echo "quarvel-wrapper-note" >&2
 fi
 exit \$status
@@ -75,7 +76,13 @@ build() {
 }
 
 sources=$(find cpp -name '*.cc' | sort)
-source_count=$(echo "$sources" | wc -l)
+
+# bundled_sources: the sources that the generated bundles include, one line
+# each, sorted.
+bundles() { ls "$CARGO_TARGET_DIR"/debug/build/quarvel-derive-*/out/obj/*.cc; }
+bundled_sources() {
+  bundles | xargs sed -n 's/^#include "\(.*\)"$/cpp\/\1/p' | sort
+}
 default_stdlib=stdc++
 if [[ " $base_flags " == *" -stdlib=libc++ "* ]]; then
   default_stdlib=c++
@@ -87,15 +94,21 @@ if ! CXX=$wrapper CXXFLAGS="$base_flags -DQUARVEL_PROBE_FLAG" build -j1 -vv >"$l
   tail -40 "$log" >&2
   fail "the -j1 build failed"
 fi
-expect "every core source compiled" "$(grep -c " -c cpp/" "$compiles" || true)" "$source_count"
+if [[ $(bundled_sources) == "$sources" ]]; then
+  pass "the bundles include every core source once"
+else
+  fail "the bundles include $(bundled_sources | tr '\n' ' '), expected each of $(echo $sources)"
+fi
+bundle_count=$(bundles | wc -l)
+expect "bundles compiled" "$(grep -c "/obj/.*\.cc " "$compiles" || true)" "$bundle_count"
 expect "-j1: compiles that overlap another" "$(overlapping_compiles "$compiles")" 0
 expect "compiles without CXXFLAGS" "$(grep -vc -- "-DQUARVEL_PROBE_FLAG" "$compiles" || true)" 0
 unwarned=0
-for source in $sources; do
-  grep -qE "^warning: quarvel-derive@[^:]*: $source: quarvel-wrapper-note$" "$log" ||
+for bundle in $(bundles); do
+  grep -qE "^warning: quarvel-derive@[^:]*: $bundle: quarvel-wrapper-note$" "$log" ||
     unwarned=$((unwarned + 1))
 done
-expect "sources whose compiler output is not shown as a warning" "$unwarned" 0
+expect "bundles whose compiler output is not shown as a warning" "$unwarned" 0
 expect "default link libraries" "$(link_libs "$log")" "dylib=$default_stdlib static=quarvel_core "
 
 echo "== no standard library: CXXSTDLIB= (four jobs)"
