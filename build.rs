@@ -268,10 +268,11 @@ struct Compiler {
     user_flags: Option<Setting>,
 }
 
-/// The sources where expansion spends its time, under `SOURCE_DIR`. A
-/// profile of the derives over the benchmark's items finds the others'
-/// code at `-O1` running under 1% more instructions than at `-O2`, and the
-/// core then takes a fifth less CPU time to compile.
+/// The sources where expansion spends its time, under `SOURCE_DIR`. The
+/// others are compiled at `-Og`, the optimisations that cost little compile
+/// time: over the benchmark's items the core then runs about 5% more
+/// instructions than with every source at `-O2`, and takes less than half
+/// the CPU time to compile.
 const HOT_SOURCES: &[&str] = &[
     "abi/wire.cc",
     "platform/parser.cc",
@@ -392,11 +393,11 @@ fn optimisation_level(requested: &str) -> &str {
 }
 
 /// The optimisation option that the build gives the hot sources, and the
-/// one for the others, where the two differ: `-O1` where the level is 2
+/// one for the others, where the two differ: `-Og` where the level is 2
 /// or 3. MSVC keeps one level.
 fn cold_optimisation(style: Style) -> Option<(&'static str, &'static str)> {
     match (style, optimisation_level(&cargo_var("OPT_LEVEL"))) {
-        (Style::Gnu, level @ ("2" | "3")) => Some((gnu_optimisation(level), gnu_optimisation("1"))),
+        (Style::Gnu, level @ ("2" | "3")) => Some((gnu_optimisation(level), "-Og")),
         _ => None,
     }
 }

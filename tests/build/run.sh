@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks how the build script drives the C++ toolchain: cargo's job limit,
 # the user's options reaching every compile, compiler warnings reaching the
-# user, the C++ standard library on the link line, and the one error for a
-# compiler that cannot build the core.
+# user, the C++ standard library on the link line, the sources compiling as
+# one unit, and the one error for a compiler that cannot build the core.
 #
 # Builds in a target directory of its own. The caller's CXX and CXXFLAGS
 # pick the real compiler and its options (CXX=clang++
@@ -110,6 +110,19 @@ for bundle in $(bundles); do
 done
 expect "bundles whose compiler output is not shown as a warning" "$unwarned" 0
 expect "default link libraries" "$(link_libs "$log")" "dylib=$default_stdlib static=quarvel_core "
+
+# Sources share a unit only in some bundles, and which ones follow their
+# sizes: names private to two sources must not clash in any grouping.
+echo "== every source in one unit"
+all_sources=$work/all-sources.cc
+for source in $sources; do echo "#include \"${source#cpp/}\""; done >"$all_sources"
+# shellcheck disable=SC2086 # the options are words
+if "$real_cxx" -std=c++20 $base_flags -Icpp -fsyntax-only "$all_sources" 2>"$work/all-sources.log"; then
+  pass "all sources compile as one unit"
+else
+  head -20 "$work/all-sources.log" >&2
+  fail "the sources do not compile as one unit"
+fi
 
 echo "== no standard library: CXXSTDLIB= (four jobs)"
 log=$work/no-stdlib.log
