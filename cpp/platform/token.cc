@@ -120,8 +120,11 @@ constexpr size_t kTextBlockSize = 64 * 1024;
 
 uint32_t Token::encode_range(Span span) {
   std::vector<Span>& ranges = thread_ranges();
-  if (ranges.size() > kSpanValueMask) return encode_span(span.start());
-  ranges.push_back(span);
+  // Tokens given one span in turn (a template's, say) share its entry.
+  if (ranges.empty() || ranges.back() != span) {
+    if (ranges.size() > kSpanValueMask) return encode_span(span.start());
+    ranges.push_back(span);
+  }
   return (kInputRange << kSpanTagShift) |
          static_cast<uint32_t>(ranges.size() - 1);
 }
@@ -274,14 +277,21 @@ size_t TokenStream::open_group(Delimiter delimiter, Span span) {
 }
 
 void TokenStream::close_group(size_t open_index) {
-  close_group(open_index, data_[open_index].span());
+  Token close = Token::close(data_[open_index].delimiter(), Span::call_site());
+  // The open token's span as stored, so that a range is not stored again.
+  close.f_.span = data_[open_index].f_.span;
+  finish_group(open_index, close);
 }
 
 void TokenStream::close_group(size_t open_index, Span close_span) {
-  Token& open = data_[open_index];
-  open.f_.payload.inner_len = static_cast<uint32_t>(size_ - open_index - 1);
-  push_token(Token::group_token(TokenKind::Close, data_[open_index].delimiter(),
-                                close_span));
+  finish_group(open_index,
+               Token::close(data_[open_index].delimiter(), close_span));
+}
+
+void TokenStream::finish_group(size_t open_index, const Token& close) {
+  data_[open_index].f_.payload.inner_len =
+      static_cast<uint32_t>(size_ - open_index - 1);
+  push_token(close);
 }
 
 void TokenStream::append(const TokenStream& other, size_t begin, size_t end) {

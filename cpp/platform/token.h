@@ -304,6 +304,9 @@ class TokenStream {
   // Makes room for `n` more tokens. The storage grows with `realloc`, which
   // moves large blocks by remapping their pages rather than copying them.
   void grow_for(size_t n);
+  // Records the inner length of the group that opens at `open_index` and
+  // appends its `close` token.
+  void finish_group(size_t open_index, const Token& close);
   void append_range(const Token* begin, const Token* end);
   void release_storage() noexcept;
 
