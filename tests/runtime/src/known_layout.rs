@@ -141,10 +141,11 @@ pub unsafe trait KnownLayout {
         Self: Sized;
 }
 
-/// Implements `KnownLayout` for sized types.
+/// Implements `KnownLayout` for sized types; generic ones name their
+/// parameters in brackets first.
 macro_rules! sized_known_layout {
-    (impl<$($param:ident),*> $ty:ty) => {
-        unsafe impl<$($param),*> KnownLayout for $ty {
+    ([$($generics:tt)*] $ty:ty) => {
+        unsafe impl<$($generics)*> KnownLayout for $ty {
             type PointerMetadata = ();
             type MaybeUninit = MaybeUninit<Self>;
             const LAYOUT: DstLayout = DstLayout::for_type::<Self>();
@@ -159,43 +160,17 @@ macro_rules! sized_known_layout {
         }
     };
     ($($ty:ty),+) => {
-        $(sized_known_layout!(impl<> $ty);)+
+        $(sized_known_layout!([] $ty);)+
     };
 }
 
 sized_known_layout!(u8, u16, u32, u64, u128, usize, i8, i16, i32, i64, i128, isize);
 sized_known_layout!(f32, f64, bool, char, ());
-sized_known_layout!(impl<T> PhantomData<T>);
-sized_known_layout!(impl<T> MaybeUninit<T>);
-sized_known_layout!(impl<T> ManuallyDrop<T>);
-
-unsafe impl<T: ?Sized> KnownLayout for &T {
-    type PointerMetadata = ();
-    type MaybeUninit = MaybeUninit<Self>;
-    const LAYOUT: DstLayout = DstLayout::for_type::<Self>();
-
-    fn raw_from_ptr_len(bytes: NonNull<u8>, _meta: ()) -> NonNull<Self> {
-        bytes.cast::<Self>()
-    }
-
-    fn pointer_to_metadata(_ptr: *mut Self) {}
-
-    fn only_derive_is_allowed_to_implement_this_trait() {}
-}
-
-unsafe impl<T, const N: usize> KnownLayout for [T; N] {
-    type PointerMetadata = ();
-    type MaybeUninit = MaybeUninit<Self>;
-    const LAYOUT: DstLayout = DstLayout::for_type::<Self>();
-
-    fn raw_from_ptr_len(bytes: NonNull<u8>, _meta: ()) -> NonNull<Self> {
-        bytes.cast::<Self>()
-    }
-
-    fn pointer_to_metadata(_ptr: *mut Self) {}
-
-    fn only_derive_is_allowed_to_implement_this_trait() {}
-}
+sized_known_layout!([T] PhantomData<T>);
+sized_known_layout!([T] MaybeUninit<T>);
+sized_known_layout!([T] ManuallyDrop<T>);
+sized_known_layout!([T: ?Sized] &T);
+sized_known_layout!([T, const N: usize] [T; N]);
 
 // The hidden method is left out: its `Self: Sized` bound never holds here.
 unsafe impl<T> KnownLayout for [T] {
